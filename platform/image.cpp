@@ -1,0 +1,184 @@
+// Pixel buffers on SDL surfaces; copies done by hand so AND and OR work like the window system's.
+#include "platform/image.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace plat {
+
+ErreurDonnees::ErreurDonnees(const std::string& fichier, const std::string& raison)
+    : std::runtime_error(fichier + " : " + raison), fichier_(fichier) {}
+
+void Image::Liberateur::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+namespace {
+constexpr Uint32 kFormat = SDL_PIXELFORMAT_XRGB8888;
+
+inline Uint32* ligne(SDL_Surface* s, int y) {
+    return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+}
+inline const Uint32* ligne(const SDL_Surface* s, int y) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+}
+inline Uint32 rgb(Couleur c) { return 0xFF000000u | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b; }
+}  // namespace
+
+Image::Image(int largeur, int hauteur, Couleur fond)
+    : s_(SDL_CreateRGBSurfaceWithFormat(0, std::max(largeur, 1), std::max(hauteur, 1), 32, kFormat)) {
+    if (!s_) throw std::runtime_error(std::string("surface : ") + SDL_GetError());
+    remplit(fond);
+}
+
+Image::Image(const Image& autre) { *this = autre; }
+
+Image& Image::operator=(const Image& autre) {
+    if (this == &autre) return *this;
+    if (!autre.s_) {
+        s_.reset();
+        return *this;
+    }
+    s_.reset(SDL_ConvertSurfaceFormat(autre.s_.get(), kFormat, 0));
+    if (!s_) throw std::runtime_error(std::string("surface : ") + SDL_GetError());
+    return *this;
+}
+
+Image::~Image() = default;
+
+Image Image::Charge(const std::string& chemin) {
+    SDL_Surface* brute = IMG_Load(chemin.c_str());
+    if (!brute) throw ErreurDonnees(chemin, "image absente ou illisible");
+    Image im;
+    im.s_.reset(SDL_ConvertSurfaceFormat(brute, kFormat, 0));
+    SDL_FreeSurface(brute);
+    if (!im.s_) throw ErreurDonnees(chemin, "image illisible");
+    return im;
+}
+
+int Image::largeur() const { return s_ ? s_->w : 0; }
+int Image::hauteur() const { return s_ ? s_->h : 0; }
+
+Couleur Image::pixel(int x, int y) const {
+    if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return {};
+    const Uint32 p = ligne(s_.get(), y)[x];
+    return {Uint8(p >> 16), Uint8(p >> 8), Uint8(p)};
+}
+
+void Image::metPixel(int x, int y, Couleur c) {
+    if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return;
+    ligne(s_.get(), y)[x] = rgb(c);
+}
+
+void Image::remplit(Couleur c) {
+    if (s_) SDL_FillRect(s_.get(), nullptr, rgb(c));
+}
+
+void Image::boite(int x1, int y1, int x2, int y2, Couleur c) {
+    if (!s_) return;
+    if (x1 > x2) std::swap(x1, x2);
+    if (y1 > y2) std::swap(y1, y2);
+    SDL_Rect r{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+    SDL_FillRect(s_.get(), &r, rgb(c));
+}
+
+void Image::texte(int x, int y, std::string_view utf8, const Police& police, Couleur c) {
+    if (!s_ || utf8.empty()) return;
+    int yy = y;
+    size_t debut = 0;
+    while (debut <= utf8.size()) {
+        size_t fin = utf8.find('\n', debut);
+        if (fin == std::string_view::npos) fin = utf8.size();
+        std::string morceau(utf8.substr(debut, fin - debut));
+        if (!morceau.empty() && morceau.back() == '\r') morceau.pop_back();
+        if (!morceau.empty()) {
+            SDL_Surface* t = TTF_RenderUTF8_Blended(police.ttf(), morceau.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+            if (t) {
+                SDL_Rect d{x, yy, t->w, t->h};
+                SDL_BlitSurface(t, nullptr, s_.get(), &d);
+                SDL_FreeSurface(t);
+            }
+        }
+        yy += police.hauteurLigne();
+        debut = fin + 1;
+    }
+}
+
+void Image::redimensionne(int largeur, int hauteur, Couleur fond) {
+    Image nouvelle(largeur, hauteur, fond);
+    if (s_) Blt(*this, 0, 0, this->largeur(), this->hauteur(), nouvelle, 0, 0);
+    *this = std::move(nouvelle);
+}
+
+bool Image::memeRegion(int x, int y, const Image& autre, int ax, int ay, int w, int h) const {
+    for (int j = 0; j < h; ++j)
+        for (int i = 0; i < w; ++i)
+            if (!(pixel(x + i, y + j) == autre.pixel(ax + i, ay + j))) return false;
+    return true;
+}
+
+void Blt(const Image& src, int sx, int sy, int w, int h, Image& dst, int dx, int dy, Rop rop) {
+    if (src.vide() || dst.vide() || w <= 0 || h <= 0) return;
+    // Clip against the source, then the destination, moving both origins together.
+    auto coupe = [](int& a, int& b, int& n, int limiteA) {
+        if (a < 0) { b -= a; n += a; a = 0; }
+        if (a + n > limiteA) n = limiteA - a;
+    };
+    coupe(sx, dx, w, src.largeur());
+    coupe(sy, dy, h, src.hauteur());
+    coupe(dx, sx, w, dst.largeur());
+    coupe(dy, sy, h, dst.hauteur());
+    if (w <= 0 || h <= 0) return;
+    SDL_Surface* s = src.surface();
+    SDL_Surface* d = dst.surface();
+    const bool meme = s == d;
+    // Row order chosen so an overlapping copy within one picture reads before it writes.
+    const bool basEnHaut = meme && dy > sy;
+    for (int k = 0; k < h; ++k) {
+        const int j = basEnHaut ? h - 1 - k : k;
+        const Uint32* ls = ligne(s, sy + j) + sx;
+        Uint32* ld = ligne(d, dy + j) + dx;
+        switch (rop) {
+            case Rop::Copie:
+                std::memmove(ld, ls, size_t(w) * 4);
+                break;
+            case Rop::Et:
+                if (meme && dx > sx)
+                    for (int i = w - 1; i >= 0; --i) ld[i] &= ls[i];
+                else
+                    for (int i = 0; i < w; ++i) ld[i] &= ls[i];
+                break;
+            case Rop::Ou:
+                if (meme && dx > sx)
+                    for (int i = w - 1; i >= 0; --i) ld[i] |= ls[i];
+                else
+                    for (int i = 0; i < w; ++i) ld[i] |= ls[i];
+                break;
+        }
+        if (rop != Rop::Copie)
+            for (int i = 0; i < w; ++i) ld[i] |= 0xFF000000u;
+    }
+}
+
+Police::Police(const std::string& chemin, int taillePixels) {
+    if (!TTF_WasInit()) TTF_Init();
+    f_ = TTF_OpenFont(chemin.c_str(), taillePixels);
+    if (!f_) throw ErreurDonnees(chemin, "police absente ou illisible");
+}
+
+Police::~Police() {
+    if (f_ && TTF_WasInit()) TTF_CloseFont(f_);
+}
+
+int Police::hauteurLigne() const { return TTF_FontLineSkip(f_); }
+
+int Police::largeurTexte(std::string_view utf8) const {
+    int w = 0, h = 0;
+    std::string s(utf8);
+    TTF_SizeUTF8(f_, s.c_str(), &w, &h);
+    return w;
+}
+
+}  // namespace plat

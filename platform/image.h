@@ -1,0 +1,91 @@
+// Pictures as owned pixel buffers, and the rectangle copies the game draws with.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+struct SDL_Surface;
+typedef struct _TTF_Font TTF_Font;
+
+namespace plat {
+
+struct Couleur {
+    uint8_t r = 0, g = 0, b = 0;
+    bool operator==(const Couleur&) const = default;
+};
+
+enum class Rop { Copie, Et, Ou };
+
+// A data file that is missing or unreadable: the installation is broken, the game cannot go on.
+class ErreurDonnees : public std::runtime_error {
+public:
+    explicit ErreurDonnees(const std::string& fichier, const std::string& raison = "fichier absent ou illisible");
+    const std::string& fichier() const { return fichier_; }
+
+private:
+    std::string fichier_;
+};
+
+class Police;
+
+// 32-bit XRGB pixels. Copyable (deep copy); an empty Image has no pixels.
+class Image {
+public:
+    Image() = default;
+    Image(int largeur, int hauteur, Couleur fond = {});
+    Image(const Image& autre);
+    Image& operator=(const Image& autre);
+    Image(Image&&) noexcept = default;
+    Image& operator=(Image&&) noexcept = default;
+    ~Image();
+
+    // Any picture format SDL_image knows, by content: our data files carry no extension.
+    static Image Charge(const std::string& chemin);
+
+    int largeur() const;
+    int hauteur() const;
+    bool vide() const { return !s_; }
+
+    Couleur pixel(int x, int y) const;
+    void metPixel(int x, int y, Couleur c);
+    void remplit(Couleur c);
+    // Filled box with corners (x1, y1) and (x2, y2), both included.
+    void boite(int x1, int y1, int x2, int y2, Couleur c);
+    // Text with its top-left corner at (x, y), transparent background. Lines split on "\n".
+    void texte(int x, int y, std::string_view utf8, const Police& police, Couleur c);
+    // Same size, new content where it overlaps; the rest takes the colour.
+    void redimensionne(int largeur, int hauteur, Couleur fond);
+    // Equal pixels over a rectangle of both pictures.
+    bool memeRegion(int x, int y, const Image& autre, int ax, int ay, int w, int h) const;
+
+    SDL_Surface* surface() const { return s_.get(); }
+
+private:
+    struct Liberateur {
+        void operator()(SDL_Surface* s) const;
+    };
+    std::unique_ptr<SDL_Surface, Liberateur> s_;
+};
+
+// Copies w x h pixels from src (sx, sy) to dst (dx, dy), clipped to both pictures; src and dst may be
+// the same picture, overlapping (the status line scrolls that way).
+void Blt(const Image& src, int sx, int sy, int w, int h, Image& dst, int dx, int dy, Rop rop = Rop::Copie);
+
+class Police {
+public:
+    Police(const std::string& chemin, int taillePixels);
+    ~Police();
+    Police(const Police&) = delete;
+    Police& operator=(const Police&) = delete;
+    TTF_Font* ttf() const { return f_; }
+    int hauteurLigne() const;
+    int largeurTexte(std::string_view utf8) const;
+
+private:
+    TTF_Font* f_ = nullptr;
+};
+
+}  // namespace plat

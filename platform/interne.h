@@ -1,0 +1,56 @@
+// Shared state of the platform layer (one process, one thread).
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <random>
+#include <vector>
+
+#include "platform/forme.h"
+#include "platform/pompe.h"
+
+struct SDL_Cursor;
+
+namespace plat::interne {
+
+struct Etat {
+    bool initialise = false;
+    bool video = false;
+    int echelle = 1;
+    std::vector<Forme*> formes;
+    std::vector<Minuterie*> minuteries;
+    std::vector<Forme*> modales;
+
+    Controle* capture = nullptr;
+    int boutonsTenus = 0;
+    Controle* survol = nullptr;
+    Forme* formeSurvol = nullptr;
+    double survolDepuis = 0;
+    int survolX = 0, survolY = 0;
+    bool bulleVisible = false;
+    std::shared_ptr<Police> policeBulles;
+
+    bool virtuel = false;
+    double tVirtuel = 0, debutVirtuel = 0, derniereEntree = 0;
+    HeureMinute heureVirtuelle{12, 0};
+    std::function<void()> joueur;
+    bool dansJoueur = false;
+    double limiteAttente = 6 * 3600.0;
+
+    std::mt19937 generateur{12345};
+    std::function<double()> hasard;
+
+    int pointeurEcran = 0;
+    SDL_Cursor* curseurJeu = nullptr;
+    SDL_Cursor* curseurFleche = nullptr;
+    SDL_Cursor* curseurDeplacement = nullptr;
+    SDL_Cursor* curseurSablier = nullptr;
+};
+
+Etat& etat();
+void oublieControle(Controle* c);
+void oublieForme(Forme* f);
+void metAJourPointeur();
+double prochaineEcheance(double jusqua);
+
+}  // namespace plat::interne

@@ -1,0 +1,455 @@
+// The event pump: one thread, re-entrant DoEvents, waits that block in the OS instead of spinning.
+#include "platform/pompe.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <ctime>
+
+#include "platform/interne.h"
+
+namespace plat {
+namespace interne {
+
+Etat& etat() {
+    static Etat e;
+    return e;
+}
+
+void oublieControle(Controle* c) {
+    Etat& e = etat();
+    if (e.capture == c) {
+        e.capture = nullptr;
+        e.boutonsTenus = 0;
+    }
+    if (e.survol == c) {
+        e.survol = nullptr;
+        e.bulleVisible = false;
+    }
+}
+
+void oublieForme(Forme* f) {
+    Etat& e = etat();
+    std::erase(e.formes, f);
+    std::erase(e.modales, f);
+    if (e.formeSurvol == f) {
+        e.formeSurvol = nullptr;
+        e.survol = nullptr;
+        e.bulleVisible = false;
+    }
+    if (e.capture && e.capture->forme() == f) {
+        e.capture = nullptr;
+        e.boutonsTenus = 0;
+    }
+}
+
+void metAJourPointeur() {
+    Etat& e = etat();
+    if (!e.video) return;
+    SDL_Cursor* voulu = e.curseurFleche;
+    if (e.pointeurEcran == 11) {
+        voulu = e.curseurSablier;
+    } else if (e.survol) {
+        switch (e.survol->pointeur) {
+            case Pointeur::Jeu: voulu = e.curseurJeu ? e.curseurJeu : e.curseurFleche; break;
+            case Pointeur::Deplacement: voulu = e.curseurDeplacement; break;
+            case Pointeur::Defaut: break;
+        }
+    }
+    if (voulu && SDL_GetCursor() != voulu) SDL_SetCursor(voulu);
+}
+
+double prochaineEcheance(double jusqua) {
+    Etat& e = etat();
+    double t = jusqua;
+    for (Minuterie* m : e.minuteries)
+        if (m->enabled() && m->interval() > 0 && !m->enCours()) t = std::min(t, m->echeance());
+    if (e.survol && !e.bulleVisible && !e.survol->tooltip.empty() && e.boutonsTenus == 0)
+        t = std::min(t, e.survolDepuis + 0.5);
+    return t;
+}
+
+}  // namespace interne
+
+using interne::etat;
+
+namespace {
+
+double horlogeReelle() {
+    using namespace std::chrono;
+    static const auto origine = steady_clock::now();
+    return duration<double>(steady_clock::now() - origine).count() + 1.0;
+}
+
+Forme* formeDeFenetre(Uint32 id) {
+    for (Forme* f : etat().formes)
+        if (f->fenetre() && SDL_GetWindowID(f->fenetre()) == id) return f;
+    return nullptr;
+}
+
+int masqueBoutons(Uint32 etatSdl) {
+    int b = 0;
+    if (etatSdl & SDL_BUTTON_LMASK) b |= BoutonGauche;
+    if (etatSdl & SDL_BUTTON_RMASK) b |= BoutonDroit;
+    if (etatSdl & SDL_BUTTON_MMASK) b |= BoutonMilieu;
+    return b;
+}
+
+int boutonJeu(Uint8 sdl) {
+    switch (sdl) {
+        case SDL_BUTTON_LEFT: return BoutonGauche;
+        case SDL_BUTTON_RIGHT: return BoutonDroit;
+        case SDL_BUTTON_MIDDLE: return BoutonMilieu;
+        default: return 0;
+    }
+}
+
+// While a modal window is up, only it answers input.
+bool recoitEntrees(const Forme* f) {
+    const auto& m = etat().modales;
+    return f && f->visible() && (m.empty() || m.back() == f);
+}
+
+void changeSurvol(Forme* f, Controle* c, int x, int y) {
+    interne::Etat& e = etat();
+    if (c != e.survol) {
+        if (e.bulleVisible && e.formeSurvol) e.formeSurvol->salit();
+        e.survol = c;
+        e.formeSurvol = f;
+        e.bulleVisible = false;
+        e.survolDepuis = Timer();
+        interne::metAJourPointeur();
+    }
+    e.survolX = x;
+    e.survolY = y;
+}
+
+void traiteSouris(const SDL_Event& ev) {
+    interne::Etat& e = etat();
+    Uint32 id = 0;
+    int x = 0, y = 0;
+    if (ev.type == SDL_MOUSEMOTION) {
+        id = ev.motion.windowID;
+        x = ev.motion.x;
+        y = ev.motion.y;
+    } else {
+        id = ev.button.windowID;
+        x = ev.button.x;
+        y = ev.button.y;
+    }
+    Forme* f = formeDeFenetre(id);
+    if (!recoitEntrees(f)) return;
+    x /= e.echelle;
+    y /= e.echelle;
+    Controle* sous = f->controleSous(x, y);
+
+    if (ev.type == SDL_MOUSEMOTION) {
+        changeSurvol(f, sous, x, y);
+        Controle* cible = e.capture ? e.capture : sous;
+        const int boutons = masqueBoutons(ev.motion.state);
+        if (cible && cible->MouseMove) cible->MouseMove(boutons, x - cible->gaucheForme(), y - cible->hautForme());
+        return;
+    }
+
+    const int b = boutonJeu(ev.button.button);
+    if (!b) return;
+    if (e.bulleVisible) {
+        e.bulleVisible = false;
+        f->salit();
+    }
+    e.survolDepuis = Timer() + 3600;  // no tooltip again until the pointer moves on
+    if (ev.type == SDL_MOUSEBUTTONDOWN) {
+        if (!e.capture) e.capture = sous;
+        e.boutonsTenus |= b;
+        Controle* cible = e.capture;
+        if (cible && cible->MouseDown) cible->MouseDown(b, x - cible->gaucheForme(), y - cible->hautForme());
+    } else {
+        Controle* cible = e.capture ? e.capture : sous;
+        e.boutonsTenus &= ~b;
+        if (e.boutonsTenus == 0) e.capture = nullptr;
+        if (cible && cible->MouseUp) cible->MouseUp(b, x - cible->gaucheForme(), y - cible->hautForme());
+        // The handler may have destroyed the control: look it up again before the click.
+        if (b == BoutonGauche && cible && cible == f->controleSous(x, y) && cible->Click) cible->Click();
+    }
+}
+
+void traiteFenetre(const SDL_Event& ev) {
+    Forme* f = formeDeFenetre(ev.window.windowID);
+    if (!f) return;
+    switch (ev.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            if (f->surFermeture && recoitEntrees(f)) f->surFermeture();
+            break;
+        case SDL_WINDOWEVENT_LEAVE:
+            if (etat().formeSurvol == f) changeSurvol(f, nullptr, 0, 0);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SHOWN:
+        case SDL_WINDOWEVENT_RESTORED:
+            f->salit();
+            break;
+        default:
+            break;
+    }
+}
+
+}  // namespace
+
+void Initialise() {
+    interne::Etat& e = etat();
+    if (e.initialise) return;
+    // The software framebuffer: fast for rectangle copies, light in memory, and it keeps shaped windows.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) throw std::runtime_error(std::string("SDL : ") + SDL_GetError());
+    e.video = true;
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        // No audio device: the game plays silently.
+    }
+    IMG_Init(IMG_INIT_PNG);
+    TTF_Init();
+    if (const char* s = std::getenv("QUELVORN_ECHELLE")) e.echelle = std::clamp(std::atoi(s), 1, 4);
+    e.curseurFleche = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
+    e.curseurDeplacement = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEALL);
+    e.curseurSablier = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
+    e.initialise = true;
+}
+
+void Termine() {
+    interne::Etat& e = etat();
+    if (!e.initialise) return;
+    for (SDL_Cursor* c : {e.curseurJeu, e.curseurFleche, e.curseurDeplacement, e.curseurSablier})
+        if (c) SDL_FreeCursor(c);
+    e.curseurJeu = e.curseurFleche = e.curseurDeplacement = e.curseurSablier = nullptr;
+    e.policeBulles.reset();
+    TTF_Quit();
+    IMG_Quit();
+    SDL_Quit();
+    e.initialise = false;
+    e.video = false;
+}
+
+bool EcranReel() {
+    const char* pilote = SDL_GetCurrentVideoDriver();
+    if (!pilote) return false;
+    const std::string p = pilote;
+    return p != "offscreen" && p != "dummy";
+}
+
+void DoEvents() {
+    interne::Etat& e = etat();
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_MOUSEMOTION:
+            case SDL_MOUSEBUTTONDOWN:
+            case SDL_MOUSEBUTTONUP:
+                traiteSouris(ev);
+                break;
+            case SDL_WINDOWEVENT:
+                traiteFenetre(ev);
+                break;
+            default:
+                break;
+        }
+    }
+
+    const double maintenant = Timer();
+    // Ticks may add or remove timers: walk a copy and check each is still alive.
+    const std::vector<Minuterie*> liste = e.minuteries;
+    for (Minuterie* m : liste) {
+        if (std::find(e.minuteries.begin(), e.minuteries.end(), m) == e.minuteries.end()) continue;
+        if (!m->actif_ || m->interval_ <= 0 || m->enCours_ || maintenant < m->echeance_) continue;
+        const double pas = m->interval_ / 1000.0;
+        m->echeance_ += pas;
+        if (m->echeance_ <= maintenant) m->echeance_ = maintenant + pas;  // missed ticks are not replayed
+        if (m->tic) {
+            m->enCours_ = true;
+            // Copy: the tick may replace its own handler.
+            auto tic = m->tic;
+            tic();
+            if (std::find(e.minuteries.begin(), e.minuteries.end(), m) != e.minuteries.end()) m->enCours_ = false;
+        }
+    }
+
+    if (e.survol && !e.bulleVisible && !e.survol->tooltip.empty() && e.boutonsTenus == 0 &&
+        Timer() >= e.survolDepuis + 0.5 && e.formeSurvol) {
+        e.bulleVisible = true;
+        e.formeSurvol->salit();
+    }
+
+    for (Forme* f : std::vector<Forme*>(e.formes))
+        if (f->visible() && f->sale()) f->presente();
+}
+
+void Bloque(double jusqua) {
+    interne::Etat& e = etat();
+    SDL_PumpEvents();
+    if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    const double cible = interne::prochaineEcheance(jusqua);
+    if (!e.virtuel) {
+        const double reste = cible - Timer();
+        if (reste <= 0) return;
+        const int ms = std::isinf(reste) ? -1 : int(std::ceil(reste * 1000.0));
+        if (ms < 0)
+            SDL_WaitEvent(nullptr);
+        else
+            SDL_WaitEventTimeout(nullptr, ms);
+        return;
+    }
+    if (e.joueur && !e.dansJoueur) {
+        e.dansJoueur = true;
+        try {
+            e.joueur();
+        } catch (...) {
+            e.dansJoueur = false;
+            throw;
+        }
+        e.dansJoueur = false;
+        SDL_PumpEvents();
+        if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            e.derniereEntree = e.tVirtuel;
+            return;
+        }
+    }
+    if (std::isinf(cible)) throw Interblocage("attente sans fin : aucun événement ni échéance");
+    if (cible - e.derniereEntree > e.limiteAttente)
+        throw Interblocage("attente sans fin : le jeu attend une action qui ne vient pas");
+    if (cible > e.tVirtuel) e.tVirtuel = cible;
+}
+
+double Timer() {
+    const interne::Etat& e = etat();
+    return e.virtuel ? e.tVirtuel : horlogeReelle();
+}
+
+HeureMinute HeureLocale() {
+    const interne::Etat& e = etat();
+    if (e.virtuel) {
+        const long total = long(e.heureVirtuelle.heure) * 60 + e.heureVirtuelle.minute +
+                           long((e.tVirtuel - e.debutVirtuel) / 60.0);
+        return {int((total / 60) % 24), int(total % 60)};
+    }
+    const std::time_t t = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&t, &local);
+    return {local.tm_hour, local.tm_min};
+}
+
+Minuterie::Minuterie(std::function<void()> t) : tic(std::move(t)) { etat().minuteries.push_back(this); }
+
+Minuterie::~Minuterie() { std::erase(etat().minuteries, this); }
+
+void Minuterie::setInterval(int millisecondes) {
+    interval_ = std::max(0, millisecondes);
+    echeance_ = Timer() + interval_ / 1000.0;
+}
+
+void Minuterie::setEnabled(bool actif) {
+    if (actif && !actif_) echeance_ = Timer() + interval_ / 1000.0;
+    actif_ = actif;
+}
+
+double Rnd() {
+    interne::Etat& e = etat();
+    if (e.hasard) return e.hasard();
+    // 24 bits, like a single-precision draw: never 1.0.
+    return double(e.generateur() >> 8) * (1.0 / 16777216.0);
+}
+
+void Randomize() {
+    const auto graine = std::chrono::system_clock::now().time_since_epoch().count();
+    Randomize(static_cast<unsigned long long>(graine));
+}
+
+void Randomize(unsigned long long graine) {
+    etat().generateur.seed(static_cast<std::mt19937::result_type>(graine ^ (graine >> 32)));
+}
+
+void RemplaceHasard(std::function<double()> tirage) { etat().hasard = std::move(tirage); }
+
+void UtiliseHorlogeVirtuelle(double debut, HeureMinute heure) {
+    interne::Etat& e = etat();
+    e.virtuel = true;
+    e.tVirtuel = e.debutVirtuel = e.derniereEntree = debut;
+    e.heureVirtuelle = heure;
+}
+
+void UtiliseHorlogeReelle() { etat().virtuel = false; }
+bool HorlogeVirtuelle() { return etat().virtuel; }
+void AvanceHorloge(double secondes) { etat().tVirtuel += secondes; }
+void DefinitJoueur(std::function<void()> joueur) { etat().joueur = std::move(joueur); }
+void DefinitLimiteAttente(double secondes) { etat().limiteAttente = secondes; }
+
+namespace {
+void pousse(SDL_Event& ev) {
+    if (SDL_PushEvent(&ev) < 0) throw std::runtime_error(std::string("SDL_PushEvent : ") + SDL_GetError());
+}
+Uint32 etatSdl(int boutons) {
+    Uint32 s = 0;
+    if (boutons & BoutonGauche) s |= SDL_BUTTON_LMASK;
+    if (boutons & BoutonDroit) s |= SDL_BUTTON_RMASK;
+    if (boutons & BoutonMilieu) s |= SDL_BUTTON_MMASK;
+    return s;
+}
+Uint8 boutonSdl(int b) {
+    return b == BoutonDroit ? SDL_BUTTON_RIGHT : b == BoutonMilieu ? SDL_BUTTON_MIDDLE : SDL_BUTTON_LEFT;
+}
+}  // namespace
+
+void PousseDeplacement(const Forme& forme, int x, int y, int boutons) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEMOTION;
+    ev.motion.windowID = forme.idFenetre();
+    ev.motion.x = x * etat().echelle;
+    ev.motion.y = y * etat().echelle;
+    ev.motion.state = etatSdl(boutons);
+    pousse(ev);
+}
+
+void PousseAppui(const Forme& forme, int x, int y, int bouton) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEBUTTONDOWN;
+    ev.button.windowID = forme.idFenetre();
+    ev.button.button = boutonSdl(bouton);
+    ev.button.state = SDL_PRESSED;
+    ev.button.clicks = 1;
+    ev.button.x = x * etat().echelle;
+    ev.button.y = y * etat().echelle;
+    pousse(ev);
+}
+
+void PousseRelache(const Forme& forme, int x, int y, int bouton) {
+    SDL_Event ev{};
+    ev.type = SDL_MOUSEBUTTONUP;
+    ev.button.windowID = forme.idFenetre();
+    ev.button.button = boutonSdl(bouton);
+    ev.button.state = SDL_RELEASED;
+    ev.button.clicks = 1;
+    ev.button.x = x * etat().echelle;
+    ev.button.y = y * etat().echelle;
+    pousse(ev);
+}
+
+void PousseClic(const Forme& forme, int x, int y, int bouton) {
+    PousseDeplacement(forme, x, y);
+    PousseAppui(forme, x, y, bouton);
+    PousseRelache(forme, x, y, bouton);
+}
+
+void PousseFermeture(const Forme& forme) {
+    SDL_Event ev{};
+    ev.type = SDL_WINDOWEVENT;
+    ev.window.windowID = forme.idFenetre();
+    ev.window.event = SDL_WINDOWEVENT_CLOSE;
+    pousse(ev);
+}
+
+}  // namespace plat
