@@ -1,0 +1,47 @@
+// The status line: texts typed one character at a time from the glyph strip.
+#include "core/frmBase.h"
+#include "shell/modVorn.h"
+
+namespace vorn {
+
+namespace {
+int positionGlyphe(unsigned char c, int precedente) {
+    if (c >= 'A' && c <= 'Z') return 14 * (c - 'A');
+    if (c >= '0' && c <= '9') return 364 + 14 * (c - '0');
+    if (c == '\'') return 504;
+    if (c == '_') return 518;
+    if (c == ' ') return 546;
+    // Anything else repeats the previous glyph.
+    return precedente;
+}
+}  // namespace
+
+void FrmBase::AfficheTexte(const std::string& texte) {
+    pctDisplay.Cls();
+    if (texte.empty()) {
+        pctDisplay.Refresh();
+        return;
+    }
+    const int32_t sauve = etat;
+    etat = Etat::Occupe;
+    int x = -14;
+    int g = 0;
+    const size_t longueur = texte.size();
+    for (size_t i = 0; i < longueur; ++i) {
+        g = positionGlyphe(static_cast<unsigned char>(texte[i]), g);
+        x = x + 13;
+        if (x > 574) {
+            x = 574;
+            plat::Blt(pctDisplay.pic(), 14, 0, 574, 16, pctDisplay.pic(), 0, 0);
+        }
+        Sprite(532, 412, 14, 16, pctDisplay, x, 0);
+        pctDisplay.Refresh();
+        Attend(0.05);
+        Sprite(g, 412, 14, 16, pctDisplay, x, 0);
+        pctDisplay.Refresh();
+        Attend(0.05);
+    }
+    etat = sauve;
+}
+
+}  // namespace vorn

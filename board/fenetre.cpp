@@ -1,0 +1,187 @@
+// The game window: its controls, outline, pictures, clock and drag strip.
+#include <string>
+
+#include "core/frmBase.h"
+#include "shell/modVorn.h"
+#include "shell/polices.h"
+
+namespace vorn {
+
+FrmBase* frmBase = nullptr;
+
+namespace {
+constexpr plat::Couleur noir{0, 0, 0};
+constexpr plat::Couleur blanc{255, 255, 255};
+constexpr plat::Couleur fondDisplay{0x21, 0x4D, 0x4B};
+
+void place(plat::Controle& c, int x, int y, int w, int h) { c.Move(x, y, w, h); }
+}  // namespace
+
+FrmBase::FrmBase() : plat::Forme(800, 600), Timer1([this] { Timer1_Timer(); }), radar([this] { radar_Timer(); }) {
+    frmBase = this;
+    setFond(noir);
+    policeEcran = polices().arial975;
+
+    // Picture surfaces first: the click areas lie over them.
+    struct Surface {
+        plat::Controle& c;
+        int x, y, w, h;
+        plat::Couleur fond;
+    };
+    for (const Surface& s : {Surface{pctEcranG, 52, 268, 308, 294, noir}, Surface{pctEcranD, 438, 268, 308, 294, noir},
+                             Surface{pctBH, 171, 203, 580, 51, blanc}, Surface{pctBV, 380, 256, 40, 192, blanc},
+                             Surface{pctTir, 295, 17, 212, 35, noir}, Surface{pctBat, 600, 60, 200, 70, noir},
+                             Surface{pctDisplay, 102, 171, 591, 16, fondDisplay},
+                             Surface{pctHeure, 710, 170, 80, 16, noir}}) {
+        place(s.c, s.x, s.y, s.w, s.h);
+        s.c.faitSurface(s.fond);
+        s.c.ajouteA(*this);
+    }
+    pctHeure.LoadPicture(cheminDonnees + "heure");
+    place(pctBase, 76, 29, 68, 56);
+    pctBase.faitSurface(noir, true);
+    pctBase.ajouteA(*this);
+    pctBase.setVisible(false);
+
+    place(ctlAnim1, 5, 164, 66, 32);
+    ctlAnim1.faitSurface(noir);
+    ctlAnim1.ajouteA(*this);
+    place(ctlAnim2, 38, 211, 67, 34);
+    ctlAnim2.faitSurface(noir);
+    ctlAnim2.ajouteA(*this);
+
+    place(imgBTG[0], 203, 1, 53, 49);
+    const int xBTG[3] = {274, 375, 474};
+    for (int j = 1; j <= 3; ++j) place(imgBTG[j], xBTG[j - 1], 0, 93, 49);
+    const int xInter[3] = {0, 30, 62};
+    for (int i = 0; i < 3; ++i) place(imgInter[i], xInter[i], 7, 31, 38);
+    place(imgDivers[0], 0, 0, 38, 38);
+    place(imgDivers[1], 1, 38, 37, 38);
+    place(imgDivers[2], 1, 150, 37, 38);
+    place(imgQuitte[0], 784, 1, 17, 16);
+    place(imgQuitte[1], 380, 547, 38, 31);
+    place(imgBat, 8, 3, 32, 120);
+    place(imgMove, 1, 1, 774, 14);
+    for (auto& c : imgBTG) c.ajouteA(pctBH);
+    for (auto& c : imgInter) c.ajouteA(pctBH);
+    for (auto& c : imgDivers) c.ajouteA(pctBV);
+    for (auto& c : imgQuitte) c.ajouteA(*this);
+    imgBat.ajouteA(pctEcranG);
+    imgBat.setVisible(false);
+    imgRadar.setPicture(plat::Image::Charge(cheminDonnees + "radar"));
+    imgRadar.Move(4, 3);
+    imgRadar.ajouteA(pctEcranD);
+    imgRadar.setVisible(false);
+    // The sweep bar must not swallow the player's shots on the cells beneath it.
+    imgRadar.recoitSouris = false;
+    imgMove.ajouteA(*this);
+    imgMove.pointeur = plat::Pointeur::Deplacement;
+    setZoneDeplacement(plat::Rect{1, 1, 774, 14});
+
+    for (auto* c : {&imgBTG[0], &imgBTG[1], &imgBTG[2], &imgBTG[3], &imgInter[0], &imgInter[1], &imgInter[2],
+                    &imgDivers[0], &imgDivers[1], &imgDivers[2], &imgQuitte[0], &imgQuitte[1], &imgBat})
+        c->pointeur = plat::Pointeur::Jeu;
+    RemetTooltips();
+    cableControles();
+
+    Timer1.setInterval(1000);
+    radar.setInterval(100);
+    radar.setEnabled(false);
+}
+
+FrmBase::~FrmBase() {
+    if (frmBase == this) frmBase = nullptr;
+}
+
+void FrmBase::RemetTooltips() {
+    imgQuitte[0].tooltip = imgQuitte[1].tooltip = "Quitter";
+    imgDivers[0].tooltip = "Premier plan";
+    imgDivers[1].tooltip = "Effets sonores";
+    imgDivers[2].tooltip = "Afficher l'aide liée aux boutons";
+    imgInter[0].tooltip = "Super tir";
+    imgInter[1].tooltip = "Satellite espion";
+    imgInter[2].tooltip = "Chercheur";
+}
+
+void FrmBase::cableControles() {
+    for (int i = 0; i < 4; ++i) imgBTG[i].Click = [this, i] { imgBTG_Click(i); };
+    for (int i = 0; i < 3; ++i) imgInter[i].Click = [this, i] { imgInter_Click(i); };
+    for (int i = 0; i < 3; ++i) imgDivers[i].Click = [this, i] { imgDivers_Click(i); };
+    for (int i = 0; i < 2; ++i) imgQuitte[i].Click = [this, i] { imgQuitte_Click(i); };
+    pctEcranD.MouseDown = [this](int b, int x, int y) { pctEcranD_MouseDown(b, x, y); };
+    pctEcranG.MouseMove = [this](int b, int x, int y) { pctEcranG_MouseMove(b, x, y); };
+    pctEcranG.MouseDown = [this](int b, int x, int y) { pctEcranG_MouseDown(b, x, y); };
+    imgBat.MouseMove = [this](int b, int x, int y) { imgBat_MouseMove(b, x, y); };
+    imgBat.MouseDown = [this](int b, int x, int y) { imgBat_MouseDown(b, x, y); };
+    // A close request from the window system is the quit control's question.
+    surFermeture = [this] { imgQuitte_Click(0); };
+}
+
+void FrmBase::Form_Load() {
+    FormeFenetre();
+    sonCoupe = 0;
+    premierPlan = 0;
+    ctlAnim1.setNom(cheminDonnees + "data0400");
+    ctlAnim1.setInterval(1000);
+    ctlAnim2.setNom(cheminDonnees + "data0401");
+    ctlAnim2.setInterval(4000);
+    ChargeImages();
+    AfficheHeure();
+    JouePartie();
+}
+
+void FrmBase::FormeFenetre() {
+    // Square at the top, rounded at the two bottom corners.
+    const plat::Region haut = plat::Region::Rectangle(0, 0, 800, 200);
+    const plat::Region bas = plat::Region::RectangleArrondi(0, 200, 800, 600, 64, 64);
+    setRegion(haut.Union(bas));
+}
+
+void FrmBase::Sprite(int sx, int sy, int w, int h, plat::Controle& cible, int dx, int dy, plat::Rop rop) {
+    plat::Blt(pctBase.pic(), sx, sy, w, h, cible.pic(), dx, dy, rop);
+}
+
+void FrmBase::Fond(int sx, int sy, int w, int h, plat::Controle& cible, int dx, int dy) {
+    plat::Blt(picture(), sx, sy, w, h, cible.pic(), dx, dy);
+}
+
+void FrmBase::ChargeImages() {
+    interCombat = {0, 0, 0};
+    pctBase.LoadPicture(cheminDonnees + "data0200");
+    LoadPicture(cheminDonnees + "data0201");
+    Fond(171, 203, 580, 51, pctBH, 0, 0);
+    Fond(380, 256, 40, 192, pctBV, 0, 0);
+    // Both screens take the bare screen under the left one.
+    Fond(52, 268, 308, 294, pctEcranD, 0, 0);
+    Fond(52, 268, 308, 294, pctEcranG, 0, 0);
+    Fond(295, 17, 212, 35, pctTir, 0, 0);
+    Fond(600, 60, 200, 70, pctBat, 0, 0);
+    // The options keep their values across games: show them as they are.
+    if (premierPlan) Sprite(500, 28, 32, 26, pctBV, 4, 4);
+    else Sprite(468, 28, 32, 26, pctBV, 4, 4);
+    if (sonCoupe) Sprite(524, 0, 32, 26, pctBV, 4, 42);
+    else Sprite(556, 0, 32, 26, pctBV, 4, 42);
+    if (aideMasquee) Sprite(468, 0, 28, 28, pctBV, 6, 156);
+    else Sprite(496, 0, 28, 28, pctBV, 6, 156);
+    pctTir.setVisible(true);
+    for (plat::Controle* c : {&pctBH, &pctBV, &pctEcranD, &pctEcranG, &pctBat, &pctTir}) c->Refresh();
+}
+
+void FrmBase::AfficheHeure() {
+    const plat::HeureMinute h = plat::HeureLocale();
+    const int chiffres[4] = {h.heure / 10, h.heure % 10, h.minute / 10, h.minute % 10};
+    const int xs[4] = {0, 16, 48, 64};
+    for (int i = 0; i < 4; ++i) Sprite(16 * chiffres[i], 102, 16, 16, pctHeure, xs[i], 0);
+    pctHeure.Refresh();
+}
+
+void FrmBase::Timer1_Timer() {
+    // 61 ticks between redraws, not 60: the clock may show a minute change up to 61 s late. Kept as is.
+    compteTimer1 = compteTimer1 + 1;
+    if (compteTimer1 > 60) {
+        compteTimer1 = 0;
+        AfficheHeure();
+    }
+}
+
+}  // namespace vorn

@@ -1,0 +1,96 @@
+// The option bar, the special-weapon switches and the two quit controls.
+#include "core/frmBase.h"
+#include "shell/modVorn.h"
+
+namespace vorn {
+
+void FrmBase::imgDivers_Click(int index) {
+    JoueSon("data0005");
+    switch (index) {
+        case 0:
+            if (premierPlan) {
+                setToujoursDessus(false);
+                Sprite(468, 28, 32, 26, pctBV, 4, 4);
+                premierPlan = 0;
+            } else {
+                setToujoursDessus(true);
+                Sprite(500, 28, 32, 26, pctBV, 4, 4);
+                premierPlan = -1;
+            }
+            break;
+        case 1:
+            if (sonCoupe) {
+                Sprite(556, 0, 32, 26, pctBV, 4, 42);
+                sonCoupe = 0;
+            } else {
+                Sprite(524, 0, 32, 26, pctBV, 4, 42);
+                sonCoupe = -1;
+            }
+            break;
+        case 2:
+            if (aideMasquee) {
+                Sprite(496, 0, 28, 28, pctBV, 6, 156);
+                aideMasquee = 0;
+                RemetTooltips();
+            } else {
+                Sprite(468, 0, 28, 28, pctBV, 6, 156);
+                aideMasquee = -1;
+                for (auto* c : {&imgQuitte[0], &imgQuitte[1], &imgDivers[0], &imgDivers[1], &imgDivers[2],
+                                &imgInter[0], &imgInter[1], &imgInter[2]})
+                    c->tooltip.clear();
+            }
+            break;
+        default:
+            return;
+    }
+    pctBV.Refresh();
+}
+
+void FrmBase::imgInter_Click(int index) {
+    const int i = index;
+    if (typePartie == "combat") {
+        // In a single battle the switches only light for half a second.
+        JoueSon("data0010");
+        if (interCombat[i]) {
+            interCombat[i] = 0;
+            Sprite(442, 0, 26, 30, pctBH, 31 * i, 10);
+        } else {
+            interCombat[i] = -1;
+            Sprite(416, 0, 26, 30, pctBH, 31 * i, 10);
+        }
+        pctBH.Refresh();
+        if (interCombat[i]) {
+            Attend(0.5);
+            JoueSon("data0010");
+            interCombat[i] = 0;
+            Sprite(442, 0, 26, 30, pctBH, 31 * i, 10);
+            pctBH.Refresh();
+        }
+        return;
+    }
+    if (typePartie == "mission" && etat == Etat::MTourJoueur && armesDispo[i]) {
+        JoueSon("data0010");
+        Sprite(416, 0, 26, 30, pctBH, 31 * i, 10);
+        armesDispo[i] = 0;
+        switch (i) {
+            case 0: superTir = -1; break;
+            case 1: colSatellite = int32_t(plat::Rnd() * 7) + 1; break;
+            case 2: chercheur = -1; break;
+        }
+        const int xMarque[3] = {8, 39, 70};
+        Sprite(426, 30, 10, 9, pctBH, xMarque[i], 40);
+        pctBH.Refresh();
+    }
+}
+
+void FrmBase::imgQuitte_Click(int) {
+    if (etat == Etat::Preparation || etat == Etat::Occupe) return;
+    JoueSon("data0005");
+    if (etat == Etat::Victoire || etat == Etat::Defaite) {
+        etat = Etat::Aucun;
+        return;
+    }
+    if (AfficheMess("Voulez-vous vraiment\r\nquitter la partie ?", "Oui", "Non") == 0) etat = Etat::Aucun;
+}
+
+}  // namespace vorn

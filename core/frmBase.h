@@ -1,0 +1,131 @@
+// The game window: the board's controls and the whole game state, and every routine of a game.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "core/cibleEnnemi.h"
+#include "core/types.h"
+#include "platform/forme.h"
+#include "platform/pompe.h"
+#include "platform/systeme.h"
+#include "shell/ctlAnim.h"
+
+namespace vorn {
+
+class FrmBase : public plat::Forme {
+public:
+    FrmBase();
+    ~FrmBase() override;
+
+    // ---- Game state, in the game's own declaration order.
+    std::array<int16_t, 3> interCombat{};
+    int32_t etat = 0;
+    Grille grilleEnnemi{};
+    Grille grilleJoueur{};
+    std::array<int16_t, 6> navireAFlot{};
+    std::array<int32_t, 6> navireIntacts{};
+    int32_t navireChoisi = -1;
+    std::array<int16_t, 6> navirePose{};
+    int32_t sensNavire = 0;
+    std::array<int32_t, 6> flotteEnnemie{};
+    int32_t modeTir = 0;
+    int32_t forceEnnemie = 5;
+    int32_t colSatellite = -10;
+    Carte carte{};
+    int32_t flotteX = 0, flotteY = 0;
+    std::array<int16_t, 3> armesDispo{};
+    int16_t superTir = 0;
+    int16_t chercheur = 0;
+    int16_t portOuvert = 0;
+
+    // Values that event routines keep between calls, for the life of the window.
+    MemoireTir tirCombatStatic, tirMissionStatic;
+    int16_t aideMasquee = 0;
+    int32_t radarPos = 0;
+    int32_t compteTimer1 = 0;
+
+    // ---- Controls.
+    plat::Controle pctEcranG, pctEcranD, pctBH, pctBV, pctTir, pctBat, pctDisplay, pctHeure, pctBase;
+    std::array<plat::Controle, 4> imgBTG;
+    std::array<plat::Controle, 3> imgInter;
+    std::array<plat::Controle, 3> imgDivers;
+    std::array<plat::Controle, 2> imgQuitte;
+    plat::Controle imgBat, imgRadar, imgMove;
+    CtlAnim ctlAnim1, ctlAnim2;
+    plat::Zefutil zefUt;
+    plat::Minuterie Timer1, radar;
+    std::shared_ptr<plat::Police> policeEcran;  // Arial 9.75 of the right screen
+
+    // ---- Board window.
+    void Form_Load();
+    void FormeFenetre();
+    void ChargeImages();
+    void AfficheHeure();
+    void Timer1_Timer();
+
+    // ---- Controller.
+    void JouePartie();
+    void PartieCombat();
+    void PartieMission();
+    void RemiseFinPartie();
+    void AfficheCompteur(int32_t n);
+    // Waits, running events, until etat takes one of the values.
+    void AttendEtat(std::initializer_list<int32_t> valeurs);
+
+    // ---- Status line.
+    void AfficheTexte(const std::string& texte);
+
+    // ---- Battle.
+    void NouveauCombat();
+    void PlaceEnnemis();
+    void TirJoueurCombat(int32_t x, int32_t y);
+    void TirJoueurMission(int32_t x, int32_t y);
+    void TirEnnemiCombat();
+    void TirEnnemiMission();
+    void imgBTG_Click(int index);
+
+    // ---- Fleet placement.
+    void pctEcranG_MouseMove(int bouton, int x, int y);
+    void pctEcranG_MouseDown(int bouton, int x, int y);
+    void imgBat_MouseMove(int bouton, int x, int y);
+    void imgBat_MouseDown(int bouton, int x, int y);
+    void PoseNavire(int32_t x, int32_t y);
+    void ReprendNavire(int32_t x, int32_t y);
+
+    // ---- Campaign.
+    void pctEcranD_MouseDown(int bouton, int x, int y);
+    void PrepareCarte();
+    void RestaureCarte();
+    void EscalePort();
+    void radar_Timer();
+
+    // ---- Option bar, weapon switches, quit.
+    void imgDivers_Click(int index);
+    void imgInter_Click(int index);
+    void imgQuitte_Click(int index);
+
+    // ---- Helpers shared by several routines.
+    // Source copy from the sprite sheet.
+    void Sprite(int sx, int sy, int w, int h, plat::Controle& cible, int dx, int dy,
+                plat::Rop rop = plat::Rop::Copie);
+    // Copy from the window's own background picture.
+    void Fond(int sx, int sy, int w, int h, plat::Controle& cible, int dx, int dy);
+    // Faces of the three view buttons for the map or the battle phase.
+    void FacesCommandes(bool phaseCarte);
+    void RemetTooltips();
+
+    // Panel pick during placement, and a move on the map (the right screen's other two uses).
+    void placementPanneau(int x, int y);
+    void mouvementCarte(int x, int y);
+
+private:
+    void cableControles();
+};
+
+// The one game window, while it exists.
+extern FrmBase* frmBase;
+
+}  // namespace vorn

@@ -1,0 +1,154 @@
+// The game controller: the menu, the two kinds of game, the shot counter.
+#include <memory>
+
+#include "core/frmBase.h"
+#include "shell/frmMenu.h"
+#include "shell/modVorn.h"
+
+namespace vorn {
+
+void FrmBase::AttendEtat(std::initializer_list<int32_t> valeurs) {
+    for (;;) {
+        plat::DoEvents();
+        for (int32_t v : valeurs)
+            if (etat == v) return;
+        plat::Bloque();
+    }
+}
+
+void FrmBase::JouePartie() {
+    Show();
+    for (;;) {
+        std::string choix;
+        {
+            auto menu = std::make_unique<FrmMenu>();
+            // The menu must be able to come in front of a window kept on top.
+            if (premierPlan) setToujoursDessus(false);
+            menu->ShowModal();
+            choix = menu->Tag;
+        }
+        if (premierPlan) setToujoursDessus(true);
+        if (choix == "quitter") {
+            Hide();
+            return;
+        }
+        etat = Etat::Preparation;
+        ChargeImages();
+        if (choix == "combat") PartieCombat();
+        else if (choix == "mission") PartieMission();
+        RemiseFinPartie();
+    }
+}
+
+void FrmBase::PartieCombat() {
+    typePartie = "combat";
+    modeTir = 0;
+    forceEnnemie = 5;
+    colSatellite = -10;
+    for (int k = 1; k <= 5; ++k) {
+        navireAFlot[k] = -1;
+        navirePose[k] = 0;
+    }
+    navireIntacts = {0, 5, 4, 3, 2, 2};
+    NouveauCombat();
+    AttendEtat({Etat::Aucun, Etat::TirEnnemi});
+    if (etat == Etat::Aucun) return;
+    int32_t n = 1;
+    for (;;) {
+        JoueSon("data0007");
+        AfficheTexte("TIR ADVERSE");
+        TirEnnemiCombat();
+        AfficheCompteur(n);
+        n = n + 1;
+        if (etat == Etat::Aucun || etat == Etat::Defaite) break;
+        AttendEtat({Etat::TirEnnemi, Etat::Aucun, Etat::Victoire});
+        AfficheCompteur(n);
+        n = n + 1;
+        if (etat == Etat::Aucun || etat == Etat::Victoire) break;
+    }
+    colSatellite = -10;
+    // A won or lost battle stays on the board until the quit control.
+    AttendEtat({Etat::Aucun});
+}
+
+void FrmBase::PartieMission() {
+    typePartie = "mission";
+    modeTir = 0;
+    armesDispo = {0, 0, 0};
+    superTir = 0;
+    chercheur = 0;
+    colSatellite = -10;
+    for (int k = 1; k <= 5; ++k) {
+        navireAFlot[k] = -1;
+        navirePose[k] = 0;
+    }
+    navireIntacts = {0, 5, 4, 3, 2, 2};
+    PrepareCarte();
+    int32_t n = 1;
+    for (;;) {
+        portOuvert = -1;
+        AttendEtat({Etat::Aucun, Etat::Contact});
+        if (etat == Etat::Aucun) return;
+        forceEnnemie = carte[flotteX][flotteY];
+        if (forceEnnemie == 8) forceEnnemie = 5;
+        modeTir = 0;
+        colSatellite = -10;
+        NouveauCombat();
+        AttendEtat({Etat::Aucun, Etat::TirEnnemi});
+        if (etat == Etat::Aucun) return;
+        etat = Etat::MTirEnnemi;
+        for (;;) {
+            JoueSon("data0007");
+            AfficheTexte("TIR ADVERSE");
+            TirEnnemiMission();
+            AfficheCompteur(n);
+            n = n + 1;
+            if (etat == Etat::Aucun || etat == Etat::Defaite) break;
+            AttendEtat({Etat::MTirEnnemi, Etat::Aucun, Etat::MVictoire});
+            AfficheCompteur(n);
+            n = n + 1;
+            if (etat == Etat::Aucun || etat == Etat::MVictoire) break;
+        }
+        if (etat == Etat::Aucun) return;
+        if (etat == Etat::Defaite || carte[flotteX][flotteY] == 8) {
+            colSatellite = -10;
+            AttendEtat({Etat::Aucun});
+            return;
+        }
+        // The squadron is beaten and the campaign goes on.
+        carte[flotteX][flotteY] = 1;
+        Fond(438, 268, 308, 294, pctEcranG, 0, 0);
+        Sprite(368, 0, 48, 48, pctBH, 206, 1);
+        pctBH.Refresh();
+        pctEcranG.Refresh();
+        RestaureCarte();
+        AfficheTexte("DEPLACEZ VOTRE FLOTTE");
+        for (int k = 0; k <= 2; ++k) Sprite(442, 0, 26, 30, pctBH, 31 * k, 10);
+        pctBH.Refresh();
+        navireAFlot[1] = -1;
+        navireIntacts[1] = 5;
+        const int32_t plein[6] = {0, 5, 4, 3, 2, 2};
+        for (int k = 2; k <= 5; ++k)
+            if (navireAFlot[k]) navireIntacts[k] = plein[k];
+        etat = Etat::Carte;
+    }
+}
+
+void FrmBase::RemiseFinPartie() {
+    pctTir.setVisible(false);
+    pctTir.Move(295, 17, 212, 35);
+    pctBat.setVisible(false);
+    imgRadar.setVisible(false);
+    radar.setEnabled(false);
+}
+
+void FrmBase::AfficheCompteur(int32_t n) {
+    // Four digits and more show their last three.
+    const int32_t h = (n / 100) % 10, t = (n % 100) / 10, u = n % 10;
+    Sprite(16 * h, 102, 16, 16, pctBH, 123, 17);
+    Sprite(16 * t, 102, 16, 16, pctBH, 139, 17);
+    Sprite(16 * u, 102, 16, 16, pctBH, 155, 17);
+    pctBH.Refresh();
+}
+
+}  // namespace vorn

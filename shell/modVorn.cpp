@@ -1,0 +1,148 @@
+// Start-up and the routines every part of the game shares.
+#include "shell/modVorn.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "core/frmBase.h"
+#include "platform/pompe.h"
+#include "platform/systeme.h"
+#include "shell/frmIntro.h"
+#include "shell/lecteurReglage.h"
+#include "shell/polices.h"
+
+namespace vorn {
+
+std::string cheminAppli;
+std::string cheminDonnees;
+int16_t sonCoupe = 0;
+int16_t premierPlan = 0;
+int32_t twipsParPixel = 15;
+int32_t strategieRecherche = 0;
+std::string typePartie;
+std::array<int16_t, 8> offrePort{};
+
+const char* const lienIntro[2] = {"https://zefscore.fr/quelvorn/", "https://zefscore.fr/quelvorn/nouvelles.htm"};
+
+namespace {
+std::unique_ptr<Polices> lesPolices;
+}
+
+const Polices& polices() {
+    if (!lesPolices) {
+        auto p = std::make_unique<Polices>();
+        // Arial 9.75 pt on a 96 dpi screen is 13 pixels; 9 pt is 12.
+        p->arial975 = std::make_shared<plat::Police>(cheminDonnees + "police", 13);
+        p->arialGras975 = std::make_shared<plat::Police>(cheminDonnees + "policegras", 13);
+        p->arialGras9 = std::make_shared<plat::Police>(cheminDonnees + "policegras", 12);
+        p->bulles = std::make_shared<plat::Police>(cheminDonnees + "police", 12);
+        lesPolices = std::move(p);
+    }
+    return *lesPolices;
+}
+
+void OubliePolices() { lesPolices.reset(); }
+
+void FixeChemins(const std::string& dossier) {
+    cheminAppli = dossier;
+    if (cheminAppli.empty() || cheminAppli.back() != '/') cheminAppli += '/';
+    cheminDonnees = cheminAppli + "VornData/";
+}
+
+void VerifieDonnees() {
+    std::vector<std::string> noms;
+    for (int i = 0; i <= 10; ++i) noms.push_back(i < 10 ? "data000" + std::to_string(i) : "data0010");
+    for (int n = 1; n <= 5; ++n) {
+        noms.push_back("data01" + std::to_string(n) + "0");
+        noms.push_back("data01" + std::to_string(n) + "1");
+    }
+    for (int i = 0; i <= 6; ++i) noms.push_back("data020" + std::to_string(i));
+    for (int k = 0; k <= 4; ++k)
+        for (int d = 0; d <= 1; ++d) noms.push_back("data03" + std::to_string(k) + std::to_string(d));
+    for (const char* n : {"data0400", "data0401", "menu", "intro", "mess", "bouton0", "bouton1", "ferme", "heure",
+                          "radar", "pointeur", "police", "policegras"})
+        noms.emplace_back(n);
+    for (const std::string& n : noms) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(cheminDonnees + n, ec))
+            throw plat::ErreurDonnees(cheminDonnees + n, "fichier de données absent");
+    }
+}
+
+void JoueSon(const std::string& nom) {
+    if (sonCoupe) return;
+    if (!frmBase) return;
+    frmBase->zefUt.setPropriete1(7);
+    plat::DoEvents();
+    frmBase->zefUt.setPropriete5(cheminDonnees + nom);
+    frmBase->zefUt.setPropriete1(6);
+}
+
+void OuvreAide(const std::string& cible) {
+    const auto debut = cible.find_first_not_of(' ');
+    if (debut == std::string::npos) return;
+    // The help page must exist for anything to open: the desktop's opener is found through it.
+    const auto programme = plat::TrouveOuvreur(cheminAppli + "aidequelvorn/aide.htm");
+    if (!programme) return;
+    const auto fin = cible.find_last_not_of(' ');
+    plat::LanceProgramme(*programme, cible.substr(debut, fin - debut + 1));
+}
+
+void Attend(double secondes) {
+    const double fin = plat::Timer() + secondes;
+    for (;;) {
+        plat::DoEvents();
+        if (plat::Timer() > fin) return;
+        plat::Bloque(fin + 1e-4);
+    }
+}
+
+int Main() {
+    // A second copy ends at once and shows nothing.
+    plat::VerrouInstance verrou(plat::FichierVerrou());
+    if (!verrou.acquis()) return 0;
+    try {
+        FixeChemins(plat::DossierExecutable());
+        VerifieDonnees();
+        plat::Initialise();
+        const double debut = plat::Timer();
+        twipsParPixel = 15;
+        if (const char* g = std::getenv("QUELVORN_GRAINE"); g && *g)
+            plat::Randomize(std::strtoull(g, nullptr, 10));
+        else
+            plat::Randomize();
+        plat::DefinitPoliceBulles(polices().bulles);
+        plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);
+        {
+            auto intro = std::make_unique<FrmIntro>();
+            intro->Show();
+            const std::filesystem::path base = plat::DossierConfiguration();
+            std::error_code ec;
+            std::filesystem::create_directories(base, ec);
+            strategieRecherche = LitReglage(base, [] { return plat::Rnd(); });
+            while (plat::Timer() - debut <= 3.0) {
+                plat::DoEvents();
+                if (plat::Timer() - debut > 3.0) break;
+                plat::Bloque(debut + 3.0 + 1e-4);
+            }
+        }
+        {
+            auto base = std::make_unique<FrmBase>();
+            base->Form_Load();
+        }
+        OubliePolices();
+        plat::Termine();
+        return 0;
+    } catch (const plat::ErreurDonnees& e) {
+        plat::AfficheErreur("Fichier de données manquant ou illisible :\n" + e.fichier() +
+                            "\nL'installation du jeu est incomplète.");
+    } catch (const std::exception& e) {
+        plat::AfficheErreur(std::string("Erreur : ") + e.what());
+    }
+    OubliePolices();
+    plat::Termine();
+    return 1;
+}
+
+}  // namespace vorn

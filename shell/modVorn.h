@@ -1,0 +1,36 @@
+// Application-wide values and the shared routines: start-up, sound, help, pause, message dialog.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace vorn {
+
+extern std::string cheminAppli;    // the executable's folder, ending with "/"
+extern std::string cheminDonnees;  // cheminAppli + "VornData/"
+extern int16_t sonCoupe;
+extern int16_t premierPlan;
+extern int32_t twipsParPixel;
+extern int32_t strategieRecherche;
+extern std::string typePartie;
+extern std::array<int16_t, 8> offrePort;
+
+// The program: single instance, folders, intro, settings, game window. Returns the exit status.
+int Main();
+// Sets the folders from the executable's (or the given) folder.
+void FixeChemins(const std::string& dossier);
+// Every data file the game loads, checked before anything shows; throws plat::ErreurDonnees.
+void VerifieDonnees();
+
+void JoueSon(const std::string& nom);
+void OuvreAide(const std::string& cible);
+// Pauses, running window events, without spinning.
+void Attend(double secondes);
+// Modal question; the index of the button clicked (0 or 1).
+int32_t AfficheMess(const std::string& texte, const std::string& bouton1, const std::string& bouton2);
+
+// Web pages of the intro window's two links.
+extern const char* const lienIntro[2];
+
+}  // namespace vorn

@@ -1,0 +1,75 @@
+// Scenario harness: offscreen video, dummy audio, virtual clock, temporary folders, scripted player.
+#include "tests/harnais.h"
+
+#include <cstdlib>
+#include <random>
+
+namespace vorn::test {
+
+void InitialiseSansEcran() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    plat::Initialise();
+}
+
+void Scenario::SetUp() {
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    setenv("QUELVORN_GRAINE", "4242", 1);
+    std::random_device rd;
+    dossier = std::filesystem::temp_directory_path() / ("quelvorn-test-" + std::to_string(rd()));
+    std::filesystem::create_directories(dossier / "config");
+    std::filesystem::create_directories(dossier / "run");
+    setenv("XDG_CONFIG_HOME", (dossier / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dossier / "run").c_str(), 1);
+    plat::UtiliseHorlogeVirtuelle();
+    plat::DefinitLimiteAttente(3600);
+    plat::RemplaceHasard({});
+    plat::EnregistreOuvertures(true);
+    plat::Ouvertures().clear();
+    plat::SonsJoues().clear();
+    plat::AppelsZefutil().clear();
+    plat::DefinitJoueur([this] {
+        if (observateur) observateur();
+        if (!etapes_.empty() && etapes_.front().condition()) {
+            Etape e = std::move(etapes_.front());
+            etapes_.pop_front();
+            e.action();
+        }
+    });
+}
+
+void Scenario::TearDown() {
+    plat::DefinitJoueur({});
+    plat::RemplaceHasard({});
+    std::error_code ec;
+    std::filesystem::remove_all(dossier, ec);
+}
+
+int Scenario::Lance() { return vorn::Main(); }
+
+void Scenario::Quand(std::function<bool()> condition, std::function<void()> action, std::string nom) {
+    etapes_.push_back({std::move(condition), std::move(action), std::move(nom)});
+}
+
+void Scenario::PuisQuitte() { Quand(MenuOuvert, [] { ClicMenu(4); }, "quitter"); }
+
+bool MenuOuvert() { return frmMenu && frmMenu->visible() && frmMenu->modale(); }
+
+void ClicMenu(int item) {
+    plat::PousseClic(*frmMenu, 40 + 120, 60 + 72 * item + 36);
+}
+
+bool MessOuvert() { return frmMess && frmMess->visible() && frmMess->modale(); }
+
+void ClicBase(int x, int y, int bouton) { plat::PousseClic(*frmBase, x, y, bouton); }
+
+void DeplaceBase(int x, int y, int boutons) { plat::PousseDeplacement(*frmBase, x, y, boutons); }
+
+bool EtatEst(int32_t e) { return frmBase && frmBase->etat == e; }
+
+int XCaseG(int x) { return 52 + 8 + 32 * x + 16; }
+int YCase(int y) { return 268 + 3 + 32 * y + 16; }
+int XCaseD(int x) { return 438 + 8 + 32 * x + 16; }
+
+}  // namespace vorn::test

@@ -1,0 +1,62 @@
+// Scenario tests: the real game, headless, on a virtual clock, played by scripted clicks.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "core/frmBase.h"
+#include "platform/pompe.h"
+#include "platform/systeme.h"
+#include "shell/frmMenu.h"
+#include "shell/frmMess.h"
+#include "shell/modVorn.h"
+
+namespace vorn::test {
+
+// Loads SDL headless once for a test that only needs surfaces and windows.
+void InitialiseSansEcran();
+
+// A fresh settings folder, lock folder, virtual clock and seeded generator for each test.
+class Scenario : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    // Runs the program to its end and returns its exit status.
+    int Lance();
+
+    // The player acts when the game would block: the first pending step runs once its condition holds.
+    void Quand(std::function<bool()> condition, std::function<void()> action, std::string nom = "");
+    // Leaves the game from the menu at the end of the script.
+    void PuisQuitte();
+    bool ScriptFini() const { return etapes_.empty(); }
+    // Called on every block, before the steps (to watch invariants or record what was shown).
+    std::function<void()> observateur;
+
+    std::filesystem::path dossier;  // temporary, removed afterwards
+
+    struct Etape {
+        std::function<bool()> condition;
+        std::function<void()> action;
+        std::string nom;
+    };
+    std::deque<Etape> etapes_;
+};
+
+// Conditions and actions the scripts are made of.
+bool MenuOuvert();
+void ClicMenu(int item);
+bool MessOuvert();
+void ClicBase(int x, int y, int bouton = plat::BoutonGauche);
+void DeplaceBase(int x, int y, int boutons = 0);
+bool EtatEst(int32_t e);
+// Cell (x, y) of a screen, in window pixels, at the centre of the cell.
+int XCaseG(int x);
+int YCase(int y);
+int XCaseD(int x);
+
+}  // namespace vorn::test
