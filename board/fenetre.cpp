@@ -167,6 +167,13 @@ void FrmBase::ChargeImages() {
     for (plat::Controle* c : {&pctBH, &pctBV, &pctEcranD, &pctEcranG, &pctBat, &pctTir}) c->Refresh();
 }
 
+void FrmBase::FacesCommandes(bool phaseCarte) {
+    // Map phase: the map button pressed; battle phase: the battle button pressed.
+    Sprite(0, phaseCarte ? 51 : 0, 92, 51, pctBH, 275, 0);
+    Sprite(92, phaseCarte ? 0 : 51, 92, 51, pctBH, 375, 0);
+    Sprite(184, 0, 92, 51, pctBH, 475, 0);
+}
+
 void FrmBase::AfficheHeure() {
     const plat::HeureMinute h = plat::HeureLocale();
     const int chiffres[4] = {h.heure / 10, h.heure % 10, h.minute / 10, h.minute % 10};

@@ -17,6 +17,5 @@ void FrmBase::imgBat_MouseDown(int, int, int) {}
 void FrmBase::PoseNavire(int32_t, int32_t) {}
 void FrmBase::ReprendNavire(int32_t, int32_t) {}
 void FrmBase::placementPanneau(int, int) {}
-void FrmBase::FacesCommandes(bool) {}
 
 }  // namespace vorn

@@ -135,7 +135,7 @@ int Main() {
         plat::Termine();
         return 0;
     } catch (const plat::ErreurDonnees& e) {
-        plat::AfficheErreur("Fichier de données manquant ou illisible :\n" + e.fichier() +
+        plat::AfficheErreur(std::string("Fichier de données manquant ou illisible :\n") + e.what() +
                             "\nL'installation du jeu est incomplète.");
     } catch (const std::exception& e) {
         plat::AfficheErreur(std::string("Erreur : ") + e.what());
