@@ -1,6 +1,7 @@
 // Fuzz target: any bytes as a map file, then the set-up on whatever map passes the check.
-// Build from the top folder: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I. fuzz/fuzz_carte.cpp \
-//   campaign/lecteurCarte.cpp campaign/placementCarte.cpp; run on a copy of fuzz/corpus/carte.
+// Build from the top folder: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I.
+//   fuzz/fuzz_carte.cpp campaign/lecteurCarte.cpp campaign/placementCarte.cpp
+// and run it on a copy of fuzz/corpus/carte.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

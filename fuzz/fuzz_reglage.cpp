@@ -1,7 +1,6 @@
 // Fuzz target: any bytes as the settings file's content.
-// Build from the top folder: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I. fuzz/fuzz_reglage.cpp
-// \
-//   shell/lecteurReglage.cpp; run on a copy of fuzz/corpus/reglage.
+// Build from the top folder: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I.
+//   fuzz/fuzz_reglage.cpp shell/lecteurReglage.cpp; run on a copy of fuzz/corpus/reglage.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
