@@ -16,7 +16,10 @@ int positionGlyphe(unsigned char c, int precedente) {
 }
 }  // namespace
 
+std::vector<std::string>* journalTextes = nullptr;
+
 void FrmBase::AfficheTexte(const std::string& texte) {
+    if (journalTextes) journalTextes->push_back(texte);
     pctDisplay.Cls();
     if (texte.empty()) {
         pctDisplay.Refresh();

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "core/cibleEnnemi.h"
 #include "core/types.h"
@@ -127,5 +128,7 @@ private:
 
 // The one game window, while it exists.
 extern FrmBase* frmBase;
+// When set, every status text is recorded here as it is shown (tests read the order of texts).
+extern std::vector<std::string>* journalTextes;
 
 }  // namespace vorn
