@@ -73,3 +73,28 @@ int YCase(int y) { return 268 + 3 + 32 * y + 16; }
 int XCaseD(int x) { return 438 + 8 + 32 * x + 16; }
 
 }  // namespace vorn::test
+
+namespace vorn::test {
+
+void Plateau::SetUp() {
+    InitialiseSansEcran();
+    plat::UtiliseHorlogeVirtuelle(1000.0, {9, 5});
+    plat::DefinitLimiteAttente(3600);
+    plat::Randomize(7);
+    plat::SonsJoues().clear();
+    plat::AppelsZefutil().clear();
+    FixeChemins(VORN_BUILD_DIR);
+    sonCoupe = 0;
+    premierPlan = 0;
+    base = std::make_unique<FrmBase>();
+    base->ChargeImages();
+    journalTextes = &textes;
+}
+
+void Plateau::TearDown() {
+    journalTextes = nullptr;
+    base.reset();
+    plat::DefinitJoueur({});
+}
+
+}  // namespace vorn::test

@@ -6,7 +6,9 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "core/frmBase.h"
 #include "platform/pompe.h"
@@ -58,5 +60,18 @@ bool EtatEst(int32_t e);
 int XCaseG(int x);
 int YCase(int y);
 int XCaseD(int x);
+
+}  // namespace vorn::test
+
+namespace vorn::test {
+
+// The game window on its own, pictures loaded, on a virtual clock: for routines tested directly.
+class Plateau : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+    std::unique_ptr<FrmBase> base;
+    std::vector<std::string> textes;
+};
 
 }  // namespace vorn::test

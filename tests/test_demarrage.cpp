@@ -1,0 +1,73 @@
+// Start-up: single instance, settings file, intro time, and leaving from the menu.
+#include <fstream>
+#include <sstream>
+
+#include "shell/frmIntro.h"
+#include "tests/harnais.h"
+
+namespace vorn::test {
+namespace {
+
+std::string Contenu(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream o;
+    o << f.rdbuf();
+    return o.str();
+}
+
+using Demarrage = Scenario;
+
+TEST_F(Demarrage, FirstRunCreatesTheSettingsFileAndASecondRunLeavesItUntouched) {
+    double montreA = -1, debut = plat::Timer();
+    observateur = [&] {
+        if (montreA < 0 && frmBase && frmBase->visible()) montreA = plat::Timer();
+    };
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    const auto fichier = dossier / "config" / "zefscore" / "vorn2002" / "vorn2002.ini";
+    const std::string premier = Contenu(fichier);
+    EXPECT_TRUE(premier == " 0\r\n" || premier == " 1\r\n") << premier;
+    EXPECT_EQ(strategieRecherche, premier[1] - '0');
+    // The intro stays at least three seconds, on the virtual clock.
+    EXPECT_GT(montreA - debut, 3.0);
+
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    EXPECT_EQ(Contenu(fichier), premier);
+}
+
+TEST_F(Demarrage, ASecondCopyEndsAtOnceAndShowsNothing) {
+    plat::VerrouInstance premier(plat::FichierVerrou());
+    ASSERT_TRUE(premier.acquis());
+    bool vuFenetre = false;
+    observateur = [&] { vuFenetre = vuFenetre || frmIntro || frmBase; };
+    EXPECT_EQ(Lance(), 0);
+    EXPECT_FALSE(vuFenetre);
+    EXPECT_FALSE(std::filesystem::exists(dossier / "config" / "zefscore"));
+}
+
+TEST_F(Demarrage, QuitterHidesTheWindowAndEndsWithoutTouchingTheGame) {
+    bool fenetreCacheeAvantFin = false;
+    Quand(MenuOuvert, [] { ClicMenu(4); });
+    Quand([] { return frmBase && !frmBase->visible(); }, [&] { fenetreCacheeAvantFin = true; });
+    EXPECT_EQ(Lance(), 0);
+    EXPECT_EQ(typePartie, "");
+    EXPECT_TRUE(ScriptFini() || !fenetreCacheeAvantFin);
+}
+
+TEST_F(Demarrage, TheIntroLinksOpenTheirAddressesAndNothingElseDoes) {
+    Quand([] { return frmIntro && frmIntro->visible(); },
+          [] {
+              plat::PousseClic(*frmIntro, 192 + 10, 394 + 10);
+              plat::PousseClic(*frmIntro, 235 + 10, 444 + 10);
+              plat::PousseClic(*frmIntro, 100, 100);
+          });
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    ASSERT_EQ(plat::Ouvertures().size(), 2u);
+    EXPECT_EQ(plat::Ouvertures()[0].second, lienIntro[0]);
+    EXPECT_EQ(plat::Ouvertures()[1].second, lienIntro[1]);
+}
+
+}  // namespace
+}  // namespace vorn::test

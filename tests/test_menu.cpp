@@ -1,0 +1,96 @@
+// The main menu and the controller around it.
+#include "shell/frmIntro.h"
+#include "tests/harnais.h"
+
+namespace vorn::test {
+namespace {
+
+using Menu = Scenario;
+
+bool BandeEgale(const FrmMenu& m, int bande, int sourceX) {
+    return m.pctMenu.pic().memeRegion(0, 72 * bande, m.picture(), sourceX, 60 + 72 * bande, 240, 72);
+}
+
+TEST_F(Menu, HighlightRepaintsOnlyTheBandsThatChange) {
+    Quand(MenuOuvert, [] { plat::PousseDeplacement(*frmMenu, 100, 60 + 10); });
+    Quand([] { return frmMenu->surligne == 0; },
+          [] {
+              EXPECT_TRUE(BandeEgale(*frmMenu, 0, 360));
+              // Paint band 1 so a needless repaint would show.
+              frmMenu->pctMenu.pic().boite(0, 72, 239, 143, {1, 2, 3});
+              plat::PousseDeplacement(*frmMenu, 100, 60 + 150);
+          });
+    Quand([] { return frmMenu->surligne == 2; },
+          [] {
+              EXPECT_TRUE(BandeEgale(*frmMenu, 0, 40));
+              EXPECT_TRUE(BandeEgale(*frmMenu, 2, 360));
+              EXPECT_EQ(frmMenu->pctMenu.pic().pixel(5, 100), (plat::Couleur{1, 2, 3}));
+              // Moving within the band repaints nothing.
+              frmMenu->pctMenu.pic().boite(0, 144, 239, 215, {4, 5, 6});
+              plat::PousseDeplacement(*frmMenu, 150, 60 + 200);
+          });
+    Quand([] { return true; },
+          [] { EXPECT_EQ(frmMenu->pctMenu.pic().pixel(5, 150), (plat::Couleur{4, 5, 6})); });
+    PuisQuitte();
+    EXPECT_EQ(Lance(), 0);
+    EXPECT_TRUE(ScriptFini());
+}
+
+TEST_F(Menu, BandsSplitAt72PixelsAndHelpLeavesTheMenuOpen) {
+    std::string tagApresAide = "?";
+    Quand(MenuOuvert, [] { plat::PousseClic(*frmMenu, 100, 60 + 144); });
+    Quand([] { return !plat::Ouvertures().empty(); }, [&] { tagApresAide = frmMenu->Tag; });
+    Quand(MenuOuvert, [] { plat::PousseClic(*frmMenu, 100, 60 + 143); });
+    Quand([] { return EtatEst(Etat::Carte); },
+          [] { ClicBase(792, 9); });
+    Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 86, 115); });
+    PuisQuitte();
+    EXPECT_EQ(Lance(), 0);
+    EXPECT_TRUE(ScriptFini());
+    EXPECT_EQ(tagApresAide, "");
+    ASSERT_EQ(plat::Ouvertures().size(), 1u);
+    EXPECT_EQ(plat::Ouvertures()[0].second, cheminAppli + "aidequelvorn/aide.htm");
+    EXPECT_EQ(typePartie, "mission");
+}
+
+TEST_F(Menu, InformationShowsTheIntroWithItsCloseMarkAndTheMenuWaitsForIt) {
+    bool marqueVisible = false;
+    Quand(MenuOuvert, [] { ClicMenu(3); });
+    Quand([] { return frmIntro && frmIntro->modale(); },
+          [&] {
+              marqueVisible = frmIntro->btFerme.visible();
+              ClicMenu(4);  // the menu does not answer while the intro is up
+          });
+    Quand([] { return frmIntro && frmIntro->modale(); }, [] { plat::PousseClic(*frmIntro, 613 + 10, 7 + 10); });
+    Quand([] { return MenuOuvert() && !frmIntro; }, [] { ClicMenu(4); });
+    EXPECT_EQ(Lance(), 0);
+    EXPECT_TRUE(marqueVisible);
+    EXPECT_TRUE(ScriptFini());
+}
+
+TEST_F(Menu, UnknownChoiceResetsTheBoardAndShowsTheMenuAgain) {
+    std::vector<int32_t> etats;
+    observateur = [&] {
+        if (frmBase && (etats.empty() || etats.back() != frmBase->etat)) etats.push_back(frmBase->etat);
+    };
+    Quand(MenuOuvert, [] {
+        frmBase->pctTir.Move(0, 17, 800, 143);
+        frmBase->radar.setEnabled(true);
+        frmMenu->Tag = "Combat";  // not one of the three words: comparisons are exact
+        frmMenu->Hide();
+    });
+    Quand(MenuOuvert, [] {
+        EXPECT_EQ(frmBase->etat, Etat::Preparation);
+        EXPECT_FALSE(frmBase->pctTir.visible());
+        EXPECT_EQ(frmBase->pctTir.width(), 212);
+        EXPECT_EQ(frmBase->pctTir.left(), 295);
+        EXPECT_FALSE(frmBase->radar.enabled());
+        ClicMenu(4);
+    });
+    EXPECT_EQ(Lance(), 0);
+    EXPECT_TRUE(ScriptFini());
+    EXPECT_EQ(typePartie, "");
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,125 @@
+// The board: status line, shot counter, clock, picture reset and the decorative animations.
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include "tests/harnais.h"
+
+namespace vorn::test {
+namespace {
+
+// The glyph of the strip at glyphX is at x on the status line (columns left of 0 are cut).
+bool GlypheEn(const FrmBase& b, int x, int glypheX) {
+    const int debut = std::max(0, -x);
+    return b.pctDisplay.pic().memeRegion(x + debut, 0, b.pctBase.pic(), glypheX + debut, 412, 14 - debut, 16);
+}
+
+TEST_F(Plateau, AVousPutsItsGlyphsAtA13PixelPitchFromMinusOne) {
+    base->etat = Etat::TourSuspendu;
+    const double t0 = plat::Timer();
+    base->AfficheTexte("A VOUS");
+    EXPECT_EQ(base->etat, Etat::TourSuspendu);
+    EXPECT_GE(plat::Timer() - t0, 0.6);
+    const int glyphes[6] = {0, 546, 14 * ('V' - 'A'), 14 * ('O' - 'A'), 14 * ('U' - 'A'), 14 * ('S' - 'A')};
+    for (int k = 0; k < 6; ++k) {
+        SCOPED_TRACE(k);
+        // Each glyph is overlapped by its right neighbour's first column: compare 13 columns.
+        const int x = -1 + 13 * k;
+        const int debut = std::max(0, -x);
+        EXPECT_TRUE(base->pctDisplay.pic().memeRegion(x + debut, 0, base->pctBase.pic(), glyphes[k] + debut, 412,
+                                                      13 - debut, 16));
+    }
+    EXPECT_TRUE(GlypheEn(*base, 64, glyphes[5]));
+}
+
+TEST_F(Plateau, TheLineScrollsFromThe46thCharacter) {
+    const std::string texte = std::string(44, 'B') + "CD";
+    int32_t pendant = -1;
+    plat::DefinitJoueur([&] { pendant = base->etat; });
+    base->etat = Etat::Carte;
+    base->AfficheTexte(texte);
+    EXPECT_EQ(pendant, Etat::Occupe);
+    EXPECT_EQ(base->etat, Etat::Carte);
+    // D went to 574 and C, typed at 574 the step before, moved 14 to the left.
+    EXPECT_TRUE(GlypheEn(*base, 574, 14 * 3));
+    EXPECT_TRUE(base->pctDisplay.pic().memeRegion(560, 0, base->pctBase.pic(), 14 * 2, 412, 13, 16));
+    EXPECT_TRUE(base->pctDisplay.pic().memeRegion(546, 0, base->pctBase.pic(), 14 * 1, 412, 13, 16));
+}
+
+TEST_F(Plateau, EmptyTextClearsAtOnceAndAnUnknownFirstCharacterShowsA) {
+    base->AfficheTexte("?B");
+    EXPECT_TRUE(base->pctDisplay.pic().memeRegion(0, 0, base->pctBase.pic(), 1, 412, 12, 16));
+    base->etat = Etat::TourJoueur;
+    const double t0 = plat::Timer();
+    base->AfficheTexte("");
+    EXPECT_EQ(plat::Timer(), t0);
+    EXPECT_EQ(base->etat, Etat::TourJoueur);
+    EXPECT_EQ(base->pctDisplay.pic().pixel(20, 8), (plat::Couleur{0x21, 0x4D, 0x4B}));
+}
+
+TEST_F(Plateau, ShotCounterShowsThreeDigitsAndTheLastThreeOfLargerNumbers) {
+    struct Cas {
+        int32_t n;
+        int c, d, u;
+    };
+    for (const Cas& c : {Cas{7, 0, 0, 7}, Cas{123, 1, 2, 3}, Cas{1234, 2, 3, 4}, Cas{1000, 0, 0, 0}}) {
+        SCOPED_TRACE(c.n);
+        base->AfficheCompteur(c.n);
+        EXPECT_TRUE(base->pctBH.pic().memeRegion(123, 17, base->pctBase.pic(), 16 * c.c, 102, 16, 16));
+        EXPECT_TRUE(base->pctBH.pic().memeRegion(139, 17, base->pctBase.pic(), 16 * c.d, 102, 16, 16));
+        EXPECT_TRUE(base->pctBH.pic().memeRegion(155, 17, base->pctBase.pic(), 16 * c.u, 102, 16, 16));
+    }
+}
+
+TEST_F(Plateau, ClockShowsTheTimeAndRedrawsEvery61Ticks) {
+    base->AfficheHeure();  // 09:05 on the virtual clock
+    const int chiffres[4] = {0, 9, 0, 5}, xs[4] = {0, 16, 48, 64};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_TRUE(base->pctHeure.pic().memeRegion(xs[i], 0, base->pctBase.pic(), 16 * chiffres[i], 102, 16, 16));
+    // At 09:06 the clock still shows 05 until the 61st tick.
+    plat::AvanceHorloge(60);
+    for (int i = 0; i < 60; ++i) base->Timer1_Timer();
+    EXPECT_TRUE(base->pctHeure.pic().memeRegion(64, 0, base->pctBase.pic(), 16 * 5, 102, 16, 16));
+    base->Timer1_Timer();
+    EXPECT_TRUE(base->pctHeure.pic().memeRegion(64, 0, base->pctBase.pic(), 16 * 6, 102, 16, 16));
+    EXPECT_EQ(base->compteTimer1, 0);
+}
+
+TEST_F(Plateau, ChargeImagesPutsTheBareLeftScreenOnBothScreens) {
+    base->pctEcranD.pic().boite(0, 0, 100, 100, {1, 2, 3});
+    base->pctEcranG.pic().boite(50, 50, 100, 100, {1, 2, 3});
+    base->ChargeImages();
+    EXPECT_TRUE(base->pctEcranD.pic().memeRegion(0, 0, base->picture(), 52, 268, 308, 294));
+    EXPECT_TRUE(base->pctEcranG.pic().memeRegion(0, 0, base->picture(), 52, 268, 308, 294));
+    EXPECT_TRUE(base->pctTir.visible());
+}
+
+TEST_F(Plateau, AnimationLoopsOverTheRoundedNumberOfFrames) {
+    // A 264-pixel strip of four 66-pixel frames, each of its own colour.
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 264, 32, 32, SDL_PIXELFORMAT_XRGB8888);
+    for (int k = 0; k < 4; ++k) {
+        SDL_Rect r{66 * k, 0, 66, 32};
+        SDL_FillRect(s, &r, SDL_MapRGB(s->format, uint8_t(10 * (k + 1)), 0, 0));
+    }
+    const std::string chemin = (std::filesystem::temp_directory_path() / "quelvorn-bande.png").string();
+    ASSERT_EQ(IMG_SavePNG(s, chemin.c_str()), 0);
+    SDL_FreeSurface(s);
+    CtlAnim& a = base->ctlAnim1;
+    a.setNom(chemin);
+    EXPECT_EQ(a.pic().pixel(5, 5).r, 10);  // first frame at once
+    a.setInterval(1000);
+    EXPECT_EQ(a.nombreImages(), 4);
+    std::vector<int> vus;
+    for (int t = 0; t < 5; ++t) {
+        Attend(1.0);
+        vus.push_back(a.pic().pixel(5, 5).r);
+    }
+    EXPECT_EQ(vus, (std::vector<int>{10, 20, 30, 40, 10}));
+    a.setInterval(0);
+    const int index = a.indexImage();
+    Attend(3.0);
+    EXPECT_EQ(a.indexImage(), index);
+    std::filesystem::remove(chemin);
+}
+
+}  // namespace
+}  // namespace vorn::test

@@ -1,0 +1,153 @@
+// The platform layer: outlines, rectangle copies, the pump, timers and the virtual clock.
+#include <gtest/gtest.h>
+
+#include <chrono>
+
+#include "platform/forme.h"
+#include "platform/image.h"
+#include "platform/pompe.h"
+#include "platform/region.h"
+#include "tests/harnais.h"
+
+namespace {
+
+using plat::Region;
+
+TEST(Region, GameWindowIsSquareAtTheTopAndRoundedWithRadius32AtTheBottom) {
+    const Region r = Region::Rectangle(0, 0, 800, 200).Union(Region::RectangleArrondi(0, 200, 800, 600, 64, 64));
+    struct Cas {
+        int x, y;
+        bool dedans;
+    };
+    for (const Cas& c : {Cas{0, 0, true}, Cas{799, 0, true}, Cas{0, 199, true}, Cas{799, 199, true},
+                         Cas{400, 599, true}, Cas{0, 599, false}, Cas{799, 599, false}, Cas{800, 300, false},
+                         Cas{0, 400, true}, Cas{32, 599, true}, Cas{9, 590, true}, Cas{8, 590, false},
+                         Cas{4, 596, false}, Cas{0, 200, false}, Cas{799, 200, false}}) {
+        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
+        EXPECT_EQ(r.contient(c.x, c.y), c.dedans);
+    }
+}
+
+TEST(Region, IntroOutlineCutsTheBottomRightCornerOnItsDiagonal) {
+    const Region r = Region::Polygone({{0, 0}, {639, 0}, {639, 394}, {450, 479}, {0, 479}});
+    EXPECT_FALSE(r.contient(639, 479));
+    EXPECT_TRUE(r.contient(0, 479));
+    EXPECT_TRUE(r.contient(639, 0));
+    EXPECT_TRUE(r.contient(639, 394));
+    EXPECT_TRUE(r.contient(450, 479));
+    EXPECT_FALSE(r.contient(451, 479));
+    EXPECT_FALSE(r.contient(640, 10));
+    EXPECT_TRUE(r.contient(300, 300));
+}
+
+TEST(Blt, CopiesAndWithOrAndClipsAtEveryEdge) {
+    vorn::test::InitialiseSansEcran();
+    plat::Image src(4, 4, {0xF0, 0x0F, 0xFF});
+    plat::Image dst(4, 4, {0x3C, 0x3C, 0x00});
+    plat::Blt(src, 0, 0, 4, 4, dst, 0, 0, plat::Rop::Et);
+    EXPECT_EQ(dst.pixel(1, 1), (plat::Couleur{0x30, 0x0C, 0x00}));
+    plat::Blt(src, 0, 0, 4, 4, dst, 0, 0, plat::Rop::Ou);
+    EXPECT_EQ(dst.pixel(1, 1), (plat::Couleur{0xF0, 0x0F, 0xFF}));
+    // A glyph at x = -1 loses its first column, nothing else.
+    plat::Image bande(3, 1);
+    bande.metPixel(0, 0, {1, 0, 0});
+    bande.metPixel(1, 0, {2, 0, 0});
+    bande.metPixel(2, 0, {3, 0, 0});
+    plat::Image ligne(4, 1, {9, 9, 9});
+    plat::Blt(bande, 0, 0, 3, 1, ligne, -1, 0);
+    EXPECT_EQ(ligne.pixel(0, 0).r, 2);
+    EXPECT_EQ(ligne.pixel(1, 0).r, 3);
+    EXPECT_EQ(ligne.pixel(2, 0).r, 9);
+    // Scrolling within one picture reads before it writes.
+    plat::Image defile(5, 1);
+    for (int i = 0; i < 5; ++i) defile.metPixel(i, 0, {uint8_t(i + 1), 0, 0});
+    plat::Blt(defile, 2, 0, 3, 1, defile, 0, 0);
+    EXPECT_EQ(defile.pixel(0, 0).r, 3);
+    EXPECT_EQ(defile.pixel(2, 0).r, 5);
+    plat::Blt(defile, 0, 0, 3, 1, defile, 1, 0);
+    EXPECT_EQ(defile.pixel(1, 0).r, 3);
+    EXPECT_EQ(defile.pixel(3, 0).r, 5);
+}
+
+class Pompe : public ::testing::Test {
+protected:
+    void SetUp() override {
+        vorn::test::InitialiseSansEcran();
+        plat::UtiliseHorlogeVirtuelle(100.0);
+        plat::DefinitLimiteAttente(3600);
+    }
+    void TearDown() override { plat::DefinitJoueur({}); }
+};
+
+TEST_F(Pompe, VirtualPauseCostsNoRealTimeAndTimersTickMeanwhile) {
+    int tics = 0;
+    plat::Minuterie m([&] { ++tics; });
+    m.setInterval(100);
+    const auto debut = std::chrono::steady_clock::now();
+    vorn::Attend(10.0);
+    EXPECT_GT(plat::Timer(), 110.0);
+    EXPECT_EQ(tics, 100);
+    EXPECT_LT(std::chrono::steady_clock::now() - debut, std::chrono::seconds(1));
+}
+
+TEST_F(Pompe, TimerDoesNotReenterItselfFromANestedPump) {
+    int profondeur = 0, maxProfondeur = 0, tics = 0;
+    plat::Minuterie m;
+    m.tic = [&] {
+        ++tics;
+        ++profondeur;
+        maxProfondeur = std::max(maxProfondeur, profondeur);
+        vorn::Attend(0.35);  // a handler that waits, as the weapon switches do
+        --profondeur;
+    };
+    m.setInterval(100);
+    vorn::Attend(2.0);
+    EXPECT_EQ(maxProfondeur, 1);
+    EXPECT_GT(tics, 3);
+}
+
+TEST_F(Pompe, WaitingForInputThatNeverComesIsReportedNotHung) {
+    plat::DefinitLimiteAttente(30);
+    plat::Minuterie m([] {});
+    m.setInterval(1000);
+    plat::Forme f(100, 100);
+    f.Show();
+    EXPECT_THROW(f.ShowModal(), plat::Interblocage);
+}
+
+TEST_F(Pompe, ClickNeedsPressAndReleaseOnTheSameControlAndModalWindowTakesAllInput) {
+    plat::Forme f(200, 100);
+    plat::Controle a, b;
+    a.Move(0, 0, 100, 100);
+    b.Move(100, 0, 100, 100);
+    a.ajouteA(f);
+    b.ajouteA(f);
+    int clicsA = 0, clicsB = 0, appuisB = 0;
+    a.Click = [&] { ++clicsA; };
+    b.Click = [&] { ++clicsB; };
+    b.MouseDown = [&](int, int, int) { ++appuisB; };
+    f.Show();
+    plat::DoEvents();
+    plat::PousseClic(f, 10, 10);
+    plat::PousseAppui(f, 10, 10);
+    plat::PousseRelache(f, 150, 10);  // released elsewhere: no click
+    plat::PousseClic(f, 150, 10, plat::BoutonDroit);  // right button: no click, but a press
+    plat::DoEvents();
+    EXPECT_EQ(clicsA, 1);
+    EXPECT_EQ(clicsB, 0);
+    EXPECT_EQ(appuisB, 1);
+
+    plat::Forme modale(50, 50);
+    modale.Show();
+    plat::DoEvents();
+    int appels = 0;
+    plat::DefinitJoueur([&] {
+        if (appels++ == 0) plat::PousseClic(f, 10, 10);  // ignored: the modal window is up
+        else modale.Hide();
+    });
+    modale.ShowModal();
+    plat::DefinitJoueur({});
+    EXPECT_EQ(clicsA, 1);
+}
+
+}  // namespace
