@@ -1,0 +1,47 @@
+// Every picture of the data folder, one function each.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "toile.h"
+
+namespace art {
+
+using Carte = std::array<int, 81>;
+
+// The sprite sheet and the pieces of it that other pictures reuse.
+Toile planche();
+Coul fondBarreH(int y);         // upper button bar, by row
+Coul fondBarreV(int x, int y);  // vertical option bar
+Toile spriteNavire(int type, bool horizontal);
+Toile panneauEnnemi();  // 200 x 70
+Toile fondPanneauEnnemi(int w, int h, int x0);
+
+// The game window and its screens.
+Toile fond(const Toile& planche);
+Toile panneauPlacement();
+Toile rapportFlotte();
+Toile carte(const Carte& codes, int numero);
+Toile curseurNavire(int k, int d);
+Toile animRadar();  // frames of 66 x 32
+Toile animSonar();  // frames of 67 x 34
+constexpr int kImagesAnim1 = 8, kImagesAnim2 = 6;
+
+// Windows of the shell.
+Toile banniere(bool victoire);
+Toile escale();
+Toile menu();
+Toile intro();
+Toile message();
+Toile bouton(int i);
+Toile ferme();
+Toile heure();
+Toile barreRadar();
+Toile pointeur();
+Toile icone(int taille);
+
+// Sounds, written as 16-bit mono WAV files.
+bool ecritSons(const std::string& dossier);
+
+}  // namespace art

@@ -1,0 +1,274 @@
+// The game window's background: the fire-control console, every panel at its place.
+#include "art.h"
+#include "decor.h"
+#include "police.h"
+
+namespace art {
+
+namespace {
+
+constexpr float kPi = 3.14159265f;
+constexpr Coul kEtiquette = hex(0xAEB8C2);  // painted letters in the engraving
+
+// A round gauge: brass bezel, dark face, phosphor markings, a red needle.
+void cadran(Toile& t, float cx, float cy, float r, bool compas) {
+    t.cercle(cx + 2, cy + 3, r + 5, Coul{0, 0, 0, 0.5f});
+    t.formeF(cx - r - 5, cy - r - 5, cx + r + 5, cy + r + 5,
+             [=](float x, float y) { return dCercle(x, y, cx, cy, r + 5); },
+             [=](int x, int y) {
+                 float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r;
+                 return laitonProfil(0.55f - 0.45f * (dx + dy) * 0.7f);
+             });
+    t.cercle(cx, cy, r + 0.8f, hex(0x1A1406));
+    t.formeF(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
+             [=](int x, int y) {
+                 float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
+                 return melange(hex(0x0D1A16), hex(0x040807), d * d);
+             });
+    Coul vert = hex(0x3CE070);
+    if (compas) {
+        for (int k = 0; k < 36; ++k) {
+            float a = k * kPi / 18 - kPi / 2;
+            float l = (k % 9 == 0) ? 9.0f : (k % 3 == 0) ? 6.0f : 3.5f;
+            t.trait(cx + std::cos(a) * (r - 3), cy + std::sin(a) * (r - 3), cx + std::cos(a) * (r - 3 - l),
+                    cy + std::sin(a) * (r - 3 - l), k % 3 == 0 ? 1.4f : 0.9f, alpha(vert, k % 3 == 0 ? 1.0f : 0.6f));
+        }
+        const char* points[] = {"N", "E", "S", "O"};
+        for (int k = 0; k < 4; ++k) {
+            float a = k * kPi / 2 - kPi / 2;
+            ecritLueur(t, Police::SansGras, 11, points[k], cx + std::cos(a) * (r - 20), cy + std::sin(a) * (r - 20),
+                       hex(0x9CFFB4), alpha(vert, 0.6f), 1);
+        }
+        // Compass rose.
+        for (int k = 0; k < 4; ++k) {
+            float a = k * kPi / 2 - kPi / 2, b = a + kPi / 4;
+            t.polygone({{cx + std::cos(a) * (r * 0.42f), cy + std::sin(a) * (r * 0.42f)},
+                        {cx + std::cos(b) * 4, cy + std::sin(b) * 4},
+                        {cx + std::cos(b - kPi / 2) * 4, cy + std::sin(b - kPi / 2) * 4}},
+                       alpha(vert, 0.35f));
+        }
+    } else {
+        for (int k = 0; k <= 30; ++k) {
+            float a = kPi * 0.75f + k * (kPi * 1.5f / 30);
+            float l = (k % 5 == 0) ? 8.0f : 4.0f;
+            t.trait(cx + std::cos(a) * (r - 3), cy + std::sin(a) * (r - 3), cx + std::cos(a) * (r - 3 - l),
+                    cy + std::sin(a) * (r - 3 - l), k % 5 == 0 ? 1.4f : 0.9f, alpha(vert, k % 5 == 0 ? 1.0f : 0.6f));
+            if (k % 10 == 0)
+                ecrit(t, Police::SansGras, 10, std::to_string(k), cx + std::cos(a) * (r - 19), cy + std::sin(a) * (r - 19),
+                      hex(0x9CFFB4), Ancre::Centre);
+        }
+        // The red zone near full speed.
+        t.forme(cx - r, cy - r, cx + r, cy + r,
+                [=](float x, float y) {
+                    float an = std::atan2(y - cy, x - cx);
+                    if (an < 0) an += 2 * kPi;
+                    float dedans = (an > kPi * 0.25f - 0.35f && an < kPi * 0.25f + 0.01f) ? -1.0f : 1.0f;
+                    return std::max(std::fabs(dCercle(x, y, cx, cy, r - 5)) - 1.6f, dedans);
+                },
+                hex(0xE0402C));
+        ecrit(t, Police::SansGras, 8, "NOEUDS", cx, cy - r * 0.3f, alpha(vert, 0.8f), Ancre::Centre, 0.8f);
+    }
+    float an = compas ? (35.0f * kPi / 180 - kPi / 2) : (kPi * 0.75f + 22 * (kPi * 1.5f / 30));
+    float nx = cx + std::cos(an) * (r - 8), ny = cy + std::sin(an) * (r - 8);
+    float qx = cx - std::cos(an) * 9, qy = cy - std::sin(an) * 9;
+    t.trait(qx + 1, qy + 1.5f, nx + 1, ny + 1.5f, 2.6f, Coul{0, 0, 0, 0.5f});
+    t.forme(cx - r, cy - r, cx + r, cy + r,
+            [=](float x, float y) {
+                float d = dSegment(x, y, qx, qy, nx, ny);
+                float s = borne(((x - qx) * (nx - qx) + (y - qy) * (ny - qy)) / ((nx - qx) * (nx - qx) + (ny - qy) * (ny - qy)));
+                return d - (1.8f - 1.2f * s);
+            },
+            hex(0xFF4A2A));
+    rivet(t, cx, cy, 3.6f);
+    // Glass reflection.
+    t.formeF(cx - r, cy - r, cx + r, cy + r,
+             [=](float x, float y) {
+                 return std::max(dCercle(x, y, cx, cy, r - 1), -dCercle(x, y, cx + r * 0.25f, cy + r * 0.3f, r * 0.95f));
+             },
+             [](int, int) { return Coul{1, 1, 1, 0.10f}; });
+}
+
+void plaqueLaiton(Toile& t, int x, int y, int w, int h) {
+    t.boite(x + 2.0f, y + 3.0f, w, h, 4, Coul{0, 0, 0, 0.55f});
+    t.formeF(x, y, x + w, y + h,
+             [=](float px_, float py_) { return dBoite(px_, py_, x + w / 2.0f, y + h / 2.0f, w / 2.0f, h / 2.0f, 4); },
+             [=](int i, int j) {
+                 float brosse = fbm(i / 70.0f, j / 1.4f, 31, 3);
+                 float v = 0.55f + 0.3f * (brosse - 0.5f) - 0.25f * ((j - y) / static_cast<float>(h) - 0.5f);
+                 return laitonProfil(v);
+             });
+    relief(t, x, y, w, h, 2.5f, 0.6f, false);
+    for (float sx : {x + 7.0f, x + w - 7.0f})
+        for (float sy : {y + 7.0f, y + h - 7.0f}) visPlate(t, sx, sy, 2.8f, sx * 0.7f + sy);
+}
+
+// Bevelled bezel around a sunk rectangle.
+void logement(Toile& t, int x, int y, int w, int h, int ep) {
+    t.boite(x - ep - 0.5f, y - ep - 0.5f, w + 2 * ep + 1.0f, h + 2 * ep + 1.0f, 2, hex(0x0A0D10));
+    relief(t, x - ep - 1.0f, y - ep - 1.0f, w + 2 * ep + 2.0f, h + 2 * ep + 2.0f, ep, 0.45f, true);
+}
+
+void grille(Toile& t, int x, int y, int w, int h) {
+    for (int j = y; j + 3 <= y + h; j += 6) {
+        t.boite(x, j, w, 3, 1.5f, hex(0x0B0E11));
+        t.trait(x + 1.0f, j + 3.5f, x + w - 1.0f, j + 3.5f, 0.8f, Coul{1, 1, 1, 0.12f});
+    }
+}
+
+}  // namespace
+
+Toile fond(const Toile& p) {
+    Toile t(800, 600, pal::noir);
+    // Upper plate: square. Lower plate: rounded like the window's outline.
+    acier(t, 0, 0, 800, 201, hex(0x2F3945), 11);
+    Toile bas(800, 600);
+    acier(bas, 0, 200, 800, 400, hex(0x34404C), 12);
+    t.formeF(0, 200, 800, 600, [](float x, float y) { return dBoite(x, y, 400, 400, 400, 200, 32); },
+             [&bas](int x, int y) { return bas.at(x, y); });
+    relief(t, 0, 0, 800, 201, 3, 0.5f, false);
+    t.formeF(0, 200, 800, 600,
+             [](float x, float y) {
+                 float d = dBoite(x, y, 400, 400, 400, 200, 32);
+                 return std::max(d, -(d + 3.0f));
+             },
+             [](int x, int y) {
+                 bool clair = y < 300 && (x < 400 ? true : y < 230);
+                 return clair ? Coul{1, 1, 1, 0.25f} : Coul{0, 0, 0, 0.5f};
+             });
+    t.remplit(0, 200, 800, 1, hex(0x0C0F12));
+    t.remplit(0, 201, 800, 1, hex(0x5A6876));
+
+    // Title strip along the top edge: the handle to drag the window.
+    for (int y = 1; y < 16; ++y)
+        for (int x = 1; x < 783; ++x) {
+            float v = (y - 1) / 14.0f;
+            Coul c = melange(hex(0x222A33), hex(0x151A20), v);
+            t.at(x, y) = melange(c, pal::noir, alea(x, y, 8) * 0.1f);
+        }
+    t.remplit(1, 16, 782, 1, hex(0x56626F));
+    for (int x = 12; x < 783; x += 48)
+        if (x < 330 || x > 470) rivet(t, x, 8.5f, 2.4f);
+    ecritGrave(t, Police::SerifGras, 12, "QuelVorn", 400, 8.5f, hex(0xB08D3C), Ancre::Centre, 1.5f, 0.8f);
+    // Close mark at the right end of the strip.
+    t.remplit(783, 0, 17, 17, hex(0x1A2027));
+    t.boite(785, 2, 14, 13, 2, hex(0x0B0D10));
+    t.boite(786, 3, 12, 11, 2, hex(0x8E2119));
+    relief(t, 786, 3, 12, 11, 2, 0.5f, false);
+    t.trait(789, 6, 795, 11, 1.6f, hex(0xFFE8E0));
+    t.trait(789, 11, 795, 6, 1.6f, hex(0xFFE8E0));
+
+    // Two gauges on the left.
+    cadran(t, 78, 92, 52, true);
+    cadran(t, 212, 92, 52, false);
+    ecritGrave(t, Police::SansGras, 9, "CAP", 78, 156, kEtiquette, Ancre::Centre, 1.5f);
+    ecritGrave(t, Police::SansGras, 9, "VITESSE", 212, 156, kEtiquette, Ancre::Centre, 1.5f);
+
+    // Firing strip in its brass frame, showing the gun at rest.
+    cadreLaiton(t, 295, 17, 212, 35, 3);
+    t.copie(p, 160, 108, 212, 35, 295, 17);
+    // Name plate.
+    plaqueLaiton(t, 316, 70, 268, 58);
+    {
+        Toile m = masqueTexte(Police::SerifGras, 38, "QUELVORN", 6);
+        Pt o = placeMasque(m, 450, 99, Ancre::Centre);
+        int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
+        imprime(t, m, ox, oy + 1, [](int, int) { return Coul{1, 0.95f, 0.75f, 0.55f}; });
+        imprime(t, m, ox, oy - 1, [](int, int) { return Coul{0, 0, 0, 0.6f}; });
+        imprime(t, m, ox, oy, [oy, &m](int, int y) {
+            return melange(hex(0x1A1206), hex(0x3A2A10), (y - oy) / static_cast<float>(m.h));
+        });
+    }
+    ecritGrave(t, Police::SansGras, 9, "CONDUITE DE TIR  -  BATIMENT DE LIGNE", 450, 143, kEtiquette,
+               Ancre::Centre, 1.6f);
+
+    // Enemy fleet panel: an empty slot until a battle starts.
+    cadreLaiton(t, 600, 60, 200, 70, 3);
+    t.copie(fondPanneauEnnemi(200, 70, 600), 600, 60);
+    ecritGrave(t, Police::SansGras, 9, "FLOTTE ENNEMIE", 700, 46, kEtiquette, Ancre::Centre, 1.6f);
+    for (int k = 0; k < 5; ++k) lampe(t, 624 + 38.0f * k, 30, 3.2f, pal::lampeRouge, k == 0);
+    grille(t, 612, 140, 176, 18);
+
+    // Status line, clock and the first decorative animation.
+    logement(t, 102, 171, 591, 16, 3);
+    t.remplit(102, 171, 591, 16, pal::statut);
+    logement(t, 710, 170, 80, 16, 3);
+    t.copie(heure(), 710, 170);
+    logement(t, 5, 164, 66, 32, 2);
+    t.copie(animRadar(), 0, 0, 66, 32, 5, 164);
+
+    // Upper button bar as it looks at the start of a game.
+    Toile barre(580, 51);
+    for (int y = 0; y < 51; ++y)
+        for (int x = 0; x < 580; ++x) barre.at(x, y) = fondBarreH(y);
+    static const char* codes[] = {"S.TIR", "SAT.", "CHER."};
+    for (int i = 0; i < 3; ++i) {
+        barre.copie(p, 442, 0, 26, 30, 31 * i, 10);
+        barre.copie(p, 426, 30, 10, 9, 8 + 31 * i, 40);
+        ecrit(barre, Police::SansGras, 7, codes[i], 31 * i + 13.0f, 5, hex(0xC9D3DC), Ancre::Centre);
+    }
+    logement(barre, 123, 17, 48, 16, 2);
+    for (int k = 0; k < 3; ++k) barre.copie(p, 0, 102, 16, 16, 123 + 16 * k, 17);
+    ecritGrave(barre, Police::SansGras, 8, "SALVE", 147, 8, kEtiquette, Ancre::Centre, 1.2f);
+    for (float sx : {100.0f, 186.0f})
+        for (float sy : {12.0f, 40.0f}) visPlate(barre, sx, sy, 2.4f, sx + sy);
+    barre.copie(p, 368, 0, 48, 48, 206, 1);
+    for (int j = 0; j < 3; ++j) barre.copie(p, 92 * j, 0, 92, 51, 275 + 100 * j, 0);
+    visPlate(barre, 573, 25, 2.4f, 1.0f);
+    for (auto& q : barre.px) q.a = 1;
+    logement(t, 171, 203, 580, 51, 2);
+    t.copie(barre, 171, 203);
+
+    // Second animation, under the gauges.
+    logement(t, 38, 211, 67, 34, 2);
+    t.copie(animSonar(), 0, 0, 67, 34, 38, 211);
+    ecritGrave(t, Police::SansGras, 8, "SONAR", 71, 253, kEtiquette, Ancre::Centre, 1.0f);
+    rivet(t, 14, 228, 2.6f);
+    rivet(t, 129, 228, 2.6f);
+    rivet(t, 152, 228, 2.6f);
+
+    // Option bar with the options as they start: on top off, sound on, help on.
+    Toile bv(40, 192);
+    for (int y = 0; y < 192; ++y)
+        for (int x = 0; x < 40; ++x) bv.at(x, y) = fondBarreV(x, y);
+    grille(bv, 9, 78, 22, 66);
+    bv.copie(p, 468, 28, 32, 26, 4, 4);
+    bv.copie(p, 556, 0, 32, 26, 4, 42);
+    bv.copie(p, 496, 0, 28, 28, 6, 156);
+    for (auto& q : bv.px) q.a = 1;
+    logement(t, 380, 256, 40, 192, 2);
+    t.copie(bv, 380, 256);
+
+    // Quit button under the option bar.
+    logement(t, 380, 547, 38, 31, 2);
+    t.remplit(380, 547, 38, 31, hex(0x2A323B));
+    t.boite(381, 548, 36, 29, 4, hex(0x4A5663));
+    relief(t, 381, 548, 36, 29, 2.5f, 0.55f, false);
+    t.forme(380, 547, 418, 578,
+            [](float x, float y) {
+                float arc = std::fabs(dCercle(x, y, 399, 563, 8)) - 1.4f;
+                float breche = std::max(std::fabs(x - 399) - 4.5f, y - 562);
+                return std::max(arc, -breche);
+            },
+            hex(0xFF4A3A));
+    t.trait(399, 552, 399, 562, 2.6f, hex(0xFF4A3A));
+    ecritGrave(t, Police::SansGras, 8, "QUITTER", 399, 588, kEtiquette, Ancre::Centre, 0.8f);
+
+    // The two screens, sunk into brass bezels.
+    Toile e = ecran();
+    for (int x0 : {52, 438}) {
+        cadreLaiton(t, x0, 268, 308, 294, 6);
+        t.copie(e, x0, 268);
+        for (float sx : {x0 - 3.0f, x0 + 311.0f})
+            for (float sy : {265.0f, 565.0f}) rivet(t, sx, sy, 2.2f);
+    }
+    ecritGrave(t, Police::SansGras, 9, "NOTRE FLOTTE", 206, 586, kEtiquette, Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 9, "RADAR DE TIR  /  CARTE", 592, 586, kEtiquette, Ancre::Centre, 1.6f);
+    for (int y = 280; y < 560; y += 46) {
+        rivet(t, 22, y, 2.6f);
+        rivet(t, 778, y, 2.6f);
+    }
+    for (auto& q : t.px) q.a = 1;
+    return t;
+}
+
+}  // namespace art

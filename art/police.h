@@ -1,0 +1,44 @@
+// Text through SDL2_ttf, turned into ink masks that the artwork colours as it likes.
+#pragma once
+
+#include <string>
+
+#include "toile.h"
+
+namespace art {
+
+enum class Police { Sans, SansGras, Serif, SerifGras, Mono, MonoGras };
+enum class Ancre { Gauche, Centre, Droite };
+
+bool ouvrePolices(const std::string& dossier);
+void fermePolices();
+std::string fichierPolice(const std::string& dossier, Police p);
+
+// White ink cropped to its visible pixels; espacement adds that many pixels between letters.
+Toile masqueTexte(Police p, int taille, const std::string& s, float espacement = 0);
+
+// Puts a mask with its ink box aligned on x (by the anchor) and vertically centred on cy.
+// Returns the top-left corner used.
+Pt placeMasque(const Toile& m, float x, float cy, Ancre a);
+
+template <class C>
+void imprime(Toile& dst, const Toile& m, int x0, int y0, C coul) {
+    for (int y = 0; y < m.h; ++y)
+        for (int x = 0; x < m.w; ++x) {
+            float a = m.at(x, y).a;
+            if (a > 0) dst.pose(x0 + x, y0 + y, coul(x0 + x, y0 + y), a);
+        }
+}
+
+void ecrit(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c,
+           Ancre a = Ancre::Gauche, float espacement = 0);
+
+// Letters cut into metal: a dark edge above, a light edge below.
+void ecritGrave(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c,
+                Ancre a = Ancre::Centre, float espacement = 0, float relief = 0.55f);
+
+// Lit letters with a soft halo.
+void ecritLueur(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c, Coul halo,
+                int rayon, Ancre a = Ancre::Centre, float espacement = 0);
+
+}  // namespace art
