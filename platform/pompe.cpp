@@ -144,7 +144,18 @@ void traiteSouris(const SDL_Event& ev) {
         y = ev.button.y;
     }
     Forme* f = formeDeFenetre(id);
+    // A release always ends the press, even when it lands on a window that no longer answers
+    // (a modal window opened by the press itself): a stale capture would steal the next clicks.
+    if (ev.type == SDL_MOUSEBUTTONUP && !recoitEntrees(f)) {
+        e.boutonsTenus &= ~boutonJeu(ev.button.button);
+        if (e.boutonsTenus == 0) e.capture = nullptr;
+        return;
+    }
     if (!recoitEntrees(f)) return;
+    if (e.capture && e.capture->forme() != f) {
+        e.capture = nullptr;
+        e.boutonsTenus = 0;
+    }
     x /= e.echelle;
     y /= e.echelle;
     Controle* sous = f->controleSous(x, y);

@@ -25,6 +25,9 @@ void Scenario::SetUp() {
     plat::UtiliseHorlogeVirtuelle();
     plat::DefinitLimiteAttente(3600);
     plat::RemplaceHasard({});
+    typePartie.clear();
+    sonCoupe = premierPlan = 0;
+    strategieRecherche = 0;
     plat::EnregistreOuvertures(true);
     plat::Ouvertures().clear();
     plat::SonsJoues().clear();
@@ -40,6 +43,8 @@ void Scenario::SetUp() {
 }
 
 void Scenario::TearDown() {
+    if (!etapes_.empty())
+        ADD_FAILURE() << etapes_.size() << " étape(s) jamais jouée(s), la première : " << etapes_.front().nom;
     plat::DefinitJoueur({});
     plat::RemplaceHasard({});
     std::error_code ec;

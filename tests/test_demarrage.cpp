@@ -1,5 +1,6 @@
 // Start-up: single instance, settings file, intro time, and leaving from the menu.
 #include <fstream>
+#include <set>
 #include <sstream>
 
 #include "shell/frmIntro.h"
@@ -46,13 +47,19 @@ TEST_F(Demarrage, ASecondCopyEndsAtOnceAndShowsNothing) {
     EXPECT_FALSE(std::filesystem::exists(dossier / "config" / "zefscore"));
 }
 
-TEST_F(Demarrage, QuitterHidesTheWindowAndEndsWithoutTouchingTheGame) {
-    bool fenetreCacheeAvantFin = false;
-    Quand(MenuOuvert, [] { ClicMenu(4); });
-    Quand([] { return frmBase && !frmBase->visible(); }, [&] { fenetreCacheeAvantFin = true; });
+TEST_F(Demarrage, QuitterEndsWithStatusZeroWithoutTouchingTheGame) {
+    std::set<int32_t> etats;
+    observateur = [&] {
+        if (frmBase) etats.insert(frmBase->etat);
+    };
+    Quand(MenuOuvert, [] {
+        EXPECT_TRUE(frmBase->visible());
+        ClicMenu(4);
+    });
     EXPECT_EQ(Lance(), 0);
+    EXPECT_EQ(frmBase, nullptr);
+    EXPECT_EQ(etats, std::set<int32_t>{0});
     EXPECT_EQ(typePartie, "");
-    EXPECT_TRUE(ScriptFini() || !fenetreCacheeAvantFin);
 }
 
 TEST_F(Demarrage, TheIntroLinksOpenTheirAddressesAndNothingElseDoes) {

@@ -60,9 +60,9 @@ TEST_F(Menu, InformationShowsTheIntroWithItsCloseMarkAndTheMenuWaitsForIt) {
           [&] {
               marqueVisible = frmIntro->btFerme.visible();
               ClicMenu(4);  // the menu does not answer while the intro is up
-          });
-    Quand([] { return frmIntro && frmIntro->modale(); }, [] { plat::PousseClic(*frmIntro, 613 + 10, 7 + 10); });
-    Quand([] { return MenuOuvert() && !frmIntro; }, [] { ClicMenu(4); });
+          }, "intro montrée");
+    Quand([] { return frmIntro && frmIntro->modale(); }, [] { plat::PousseClic(*frmIntro, 613 + 10, 7 + 10); }, "croix");
+    Quand([] { return MenuOuvert() && !frmIntro; }, [] { ClicMenu(4); }, "quitter");
     EXPECT_EQ(Lance(), 0);
     EXPECT_TRUE(marqueVisible);
     EXPECT_TRUE(ScriptFini());

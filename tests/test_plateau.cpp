@@ -39,10 +39,10 @@ TEST_F(Plateau, TheLineScrollsFromThe46thCharacter) {
     base->AfficheTexte(texte);
     EXPECT_EQ(pendant, Etat::Occupe);
     EXPECT_EQ(base->etat, Etat::Carte);
-    // D went to 574 and C, typed at 574 the step before, moved 14 to the left.
+    // D went to 574; C, the 45th at 571, moved 14 to the left, and so did the B before it.
     EXPECT_TRUE(GlypheEn(*base, 574, 14 * 3));
-    EXPECT_TRUE(base->pctDisplay.pic().memeRegion(560, 0, base->pctBase.pic(), 14 * 2, 412, 13, 16));
-    EXPECT_TRUE(base->pctDisplay.pic().memeRegion(546, 0, base->pctBase.pic(), 14 * 1, 412, 13, 16));
+    EXPECT_TRUE(base->pctDisplay.pic().memeRegion(557, 0, base->pctBase.pic(), 14 * 2, 412, 13, 16));
+    EXPECT_TRUE(base->pctDisplay.pic().memeRegion(544, 0, base->pctBase.pic(), 14 * 1, 412, 13, 16));
 }
 
 TEST_F(Plateau, EmptyTextClearsAtOnceAndAnUnknownFirstCharacterShowsA) {
