@@ -1,0 +1,260 @@
+// The generated data folder: names, sizes, and the pixel contracts the board relies on
+// (tiles that leave no seam, glyph cells, masks, maps that agree with their codes).
+#include <SDL.h>
+#include <SDL_image.h>
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+std::string dossierDonnees() {
+    if (const char* env = std::getenv("VORN_DATA_DIR")) return env;
+#ifdef VORN_DATA_DIR
+    return VORN_DATA_DIR;
+#else
+    return "VornData";
+#endif
+}
+
+struct Image {
+    std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)> s{nullptr, SDL_FreeSurface};
+    int w() const { return s->w; }
+    int h() const { return s->h; }
+    uint32_t rgb(int x, int y) const {
+        auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch + 4 * x;
+        return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
+    }
+};
+
+Image charge(const std::string& nom) {
+    Image im;
+    std::string chemin = dossierDonnees() + "/" + nom;
+    SDL_Surface* brut = IMG_Load(chemin.c_str());
+    if (!brut) {
+        ADD_FAILURE() << "image illisible: " << chemin << " (" << IMG_GetError() << ")";
+        return im;
+    }
+    im.s.reset(SDL_ConvertSurfaceFormat(brut, SDL_PIXELFORMAT_RGBA32, 0));
+    SDL_FreeSurface(brut);
+    return im;
+}
+
+// First differing pixel between two equal-sized areas, or an empty string.
+std::string compare(const Image& a, int ax, int ay, const Image& b, int bx, int by, int w, int h) {
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            if (a.rgb(ax + x, ay + y) != b.rgb(bx + x, by + y)) {
+                std::ostringstream m;
+                m << "pixel (" << x << "," << y << ") differs: " << std::hex << a.rgb(ax + x, ay + y) << " vs "
+                  << b.rgb(bx + x, by + y);
+                return m.str();
+            }
+    return "";
+}
+
+std::array<int, 81> codesCarte(int n) {
+    std::ifstream f(dossierDonnees() + "/data01" + std::to_string(n) + "1");
+    std::string texte((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    for (char& c : texte)
+        if (c == ',') c = ' ';
+    std::istringstream in(texte);
+    std::array<int, 81> codes{};
+    for (int& v : codes) in >> v;
+    EXPECT_TRUE(in) << "carte " << n << " : moins de 81 nombres";
+    return codes;
+}
+
+TEST(Art, EveryFileHasItsNameAndSize) {
+    struct Attendu {
+        std::string nom;
+        int w, h;
+    };
+    std::vector<Attendu> images = {{"data0201", 800, 600}, {"data0202", 308, 294}, {"data0203", 308, 294},
+                                   {"data0204", 800, 143}, {"data0205", 800, 143}, {"data0206", 640, 480},
+                                   {"menu", 640, 460},     {"intro", 640, 480},    {"mess", 320, 140},
+                                   {"bouton0", 112, 38},   {"bouton1", 112, 38},   {"ferme", 20, 20},
+                                   {"heure", 80, 16},      {"radar", 3, 288},      {"pointeur", 32, 32},
+                                   {"icone", 256, 256},    {"icone128", 128, 128}, {"icone48", 48, 48}};
+    const int longueurs[] = {5, 4, 3, 2, 2};
+    for (int k = 0; k < 5; ++k) {
+        images.push_back({"data03" + std::to_string(k) + "0", 32, 32 * longueurs[k]});
+        images.push_back({"data03" + std::to_string(k) + "1", 32 * longueurs[k], 32});
+    }
+    for (int n = 1; n <= 5; ++n) images.push_back({"data01" + std::to_string(n) + "0", 308, 294});
+    for (const auto& a : images) {
+        Image im = charge(a.nom);
+        if (!im.s) continue;
+        EXPECT_EQ(im.w(), a.w) << a.nom;
+        EXPECT_EQ(im.h(), a.h) << a.nom;
+    }
+    Image planche = charge("data0200");
+    ASSERT_TRUE(planche.s);
+    EXPECT_GE(planche.w(), 620);
+    EXPECT_GE(planche.h(), 716);
+    // Strips: whole frames only, so the animation control counts them exactly.
+    Image a1 = charge("data0400"), a2 = charge("data0401");
+    ASSERT_TRUE(a1.s && a2.s);
+    EXPECT_EQ(a1.h(), 32);
+    EXPECT_EQ(a1.w() % 66, 0);
+    EXPECT_GE(a1.w() / 66, 2);
+    EXPECT_EQ(a2.h(), 34);
+    EXPECT_EQ(a2.w() % 67, 0);
+    EXPECT_GE(a2.w() / 67, 2);
+}
+
+TEST(Art, SoundsAreShortMonoPcm) {
+    for (int k = 0; k <= 10; ++k) {
+        char nom[16];
+        std::snprintf(nom, sizeof nom, "data%04d", k);
+        std::string chemin = dossierDonnees() + "/" + nom;
+        SDL_AudioSpec spec;
+        Uint8* tampon = nullptr;
+        Uint32 octets = 0;
+        ASSERT_NE(SDL_LoadWAV(chemin.c_str(), &spec, &tampon, &octets), nullptr) << nom << ": " << SDL_GetError();
+        EXPECT_EQ(spec.channels, 1) << nom;
+        EXPECT_EQ(spec.format, AUDIO_S16LSB) << nom;
+        double secondes = octets / 2.0 / spec.freq;
+        EXPECT_GT(secondes, 0.03) << nom;
+        EXPECT_LE(secondes, 2.1) << nom;
+        SDL_FreeWAV(tampon);
+    }
+    for (const char* police : {"police", "policegras"}) {
+        std::ifstream f(dossierDonnees() + "/" + police, std::ios::binary | std::ios::ate);
+        EXPECT_GT(static_cast<long>(f.tellg()), 10000) << police;
+    }
+}
+
+TEST(Art, GlyphCellsKeepTheirLastColumnPlain) {
+    Image p = charge("data0200");
+    ASSERT_TRUE(p.s);
+    const uint32_t fondStatut = 0x214D4B;
+    for (int g = 0; g <= 546 / 14; ++g) {
+        int x0 = 14 * g;
+        for (int y = 0; y < 16; ++y) EXPECT_EQ(p.rgb(x0 + 13, 412 + y), fondStatut) << "glyph at x " << x0;
+        int encre = 0;
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 14; ++x) encre += p.rgb(x0 + x, 412 + y) != fondStatut;
+        if (x0 == 546)
+            EXPECT_EQ(encre, 0) << "the blank must be plain";
+        else
+            EXPECT_GT(encre, 8) << "glyph at x " << x0 << " is empty";
+    }
+}
+
+TEST(Art, WaterTilesMatchTheScreensAndEachOther) {
+    Image p = charge("data0200"), fond = charge("data0201");
+    ASSERT_TRUE(p.s && fond.s);
+    EXPECT_EQ(compare(p, 32, 374, p, 128, 278, 32, 32), "") << "placement tile vs vacated-square tile";
+    for (int ecranX : {52, 438})
+        for (int r = 0; r < 9; ++r)
+            for (int c = 0; c < 9; ++c)
+                ASSERT_EQ(compare(p, 32, 374, fond, ecranX + 8 + 32 * c, 268 + 3 + 32 * r, 32, 32), "")
+                    << "screen at x " << ecranX << ", cell " << c << "," << r;
+    // The bare screens are one picture: the game blanks either from the other.
+    EXPECT_EQ(compare(fond, 52, 268, fond, 438, 268, 308, 294), "");
+}
+
+TEST(Art, MasksSplitImageAndBackgroundCleanly) {
+    Image p = charge("data0200");
+    ASSERT_TRUE(p.s);
+    struct Paire {
+        const char* quoi;
+        int ix, iy, mx, my, taille;
+    };
+    for (const Paire& m : {Paire{"port", 160, 320, 160, 351, 31}, Paire{"fire", 588, 0, 588, 32, 32}}) {
+        int noirs = 0;
+        for (int y = 0; y < m.taille; ++y)
+            for (int x = 0; x < m.taille; ++x) {
+                uint32_t masque = p.rgb(m.mx + x, m.my + y);
+                ASSERT_TRUE(masque == 0 || masque == 0xFFFFFF) << m.quoi << " mask not black and white";
+                if (masque == 0xFFFFFF) {
+                    ASSERT_EQ(p.rgb(m.ix + x, m.iy + y), 0u) << m.quoi << " image shows outside its mask";
+                } else {
+                    ++noirs;
+                }
+            }
+        EXPECT_GT(noirs, 60) << m.quoi;
+    }
+}
+
+TEST(Art, MapPicturesAgreeWithTheirCodes) {
+    Image p = charge("data0200");
+    ASSERT_TRUE(p.s);
+    for (int n = 1; n <= 5; ++n) {
+        auto codes = codesCarte(n);
+        Image carte = charge("data01" + std::to_string(n) + "0");
+        ASSERT_TRUE(carte.s);
+        for (int y = 0; y < 9; ++y)
+            for (int x = 0; x < 9; ++x) {
+                int code = codes[9 * y + x];
+                ASSERT_TRUE(code == 0 || code == 1 || code == 5) << "map " << n;
+                std::string ecart = compare(p, 128, 278, carte, 8 + 32 * x, 3 + 32 * y, 32, 32);
+                if (code == 0)
+                    EXPECT_NE(ecart, "") << "map " << n << ": forbidden square " << x << "," << y << " looks like sea";
+                else
+                    EXPECT_EQ(ecart, "") << "map " << n << ": sea square " << x << "," << y;
+            }
+    }
+}
+
+TEST(Art, MapsCanBeCrossedFromTopToBottom) {
+    for (int n = 1; n <= 5; ++n) {
+        auto codes = codesCarte(n);
+        auto mer = [&](int x, int y) { return x >= 0 && y >= 0 && x < 9 && y < 9 && codes[9 * y + x] == 1; };
+        int premiere = -1;
+        int nbMer = 0, nbPorts = 0;
+        for (int i = 0; i < 81; ++i) {
+            nbMer += codes[i] == 1;
+            nbPorts += codes[i] == 5;
+            if (codes[i] == 1 && premiere < 0) premiere = i;
+        }
+        EXPECT_GE(nbMer, 40) << "map " << n;
+        EXPECT_GE(nbPorts, 1) << "map " << n;
+        EXPECT_LE(nbPorts, 3) << "map " << n;
+        ASSERT_GE(premiere, 0);
+        EXPECT_LT(premiere, 9) << "map " << n << ": no open sea in the top row";
+        // The fleet moves one square in eight directions.
+        std::array<bool, 81> vu{};
+        std::vector<int> pile = {premiere};
+        vu[premiere] = true;
+        while (!pile.empty()) {
+            int q = pile.back();
+            pile.pop_back();
+            for (int dy = -1; dy <= 1; ++dy)
+                for (int dx = -1; dx <= 1; ++dx) {
+                    int x = q % 9 + dx, y = q / 9 + dy;
+                    if (mer(x, y) && !vu[9 * y + x]) {
+                        vu[9 * y + x] = true;
+                        pile.push_back(9 * y + x);
+                    }
+                }
+        }
+        bool bas = false;
+        for (int i = 0; i < 81; ++i) {
+            if (codes[i] == 1) {
+                EXPECT_TRUE(vu[i]) << "map " << n << ": sea square " << i % 9 << "," << i / 9 << " cut off";
+            }
+            if (codes[i] == 1 && i >= 72) bas = true;
+            if (codes[i] == 5) {
+                bool abordable = false;
+                for (int dy = -1; dy <= 1; ++dy)
+                    for (int dx = -1; dx <= 1; ++dx) {
+                        int x = i % 9 + dx, y = i / 9 + dy;
+                        abordable = abordable || (mer(x, y) && vu[9 * y + x]);
+                    }
+                EXPECT_TRUE(abordable) << "map " << n << ": port " << i % 9 << "," << i / 9 << " out of reach";
+            }
+        }
+        EXPECT_TRUE(bas) << "map " << n << ": no open sea in the bottom row";
+    }
+}
+
+}  // namespace
