@@ -1,0 +1,203 @@
+// The campaign map: its set-up, the fleet's moves, port calls, the map's return after a battle, the radar.
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <variant>
+
+#include "campaign/frmPort.h"
+#include "campaign/lecteurCarte.h"
+#include "campaign/placementCarte.h"
+#include "core/frmBase.h"
+#include "shell/modVorn.h"
+
+namespace vorn {
+
+namespace {
+
+constexpr int32_t zoneInterdite = 0;
+constexpr int32_t merLibre = 1;
+constexpr int32_t port = 5;
+constexpr int32_t amiral = 8;
+
+// Int(v), clamped to the map: a click on the frame takes the nearest edge square.
+int32_t CaseSous(int pixel, int origine) {
+    const int32_t c = static_cast<int32_t>(std::floor((pixel - origine) / 32.0));
+    return std::clamp(c, 0, 8);
+}
+
+// The 81 codes of a map file, refused whole if the set-up could not use them.
+Carte LitFichierCarte(const std::string& chemin) {
+    std::ifstream fichier(chemin, std::ios::binary);
+    if (!fichier) throw plat::ErreurDonnees(chemin);
+    const auto lu = LitCarte(fichier);
+    if (const auto* erreur = std::get_if<ErreurCarte>(&lu))
+        throw plat::ErreurDonnees(chemin, "carte illisible : " + erreur->raison);
+    const Carte carte = std::get<Carte>(lu);
+    if (const auto erreur = VerifieCarte(carte))
+        throw plat::ErreurDonnees(chemin, "carte inutilisable : " + erreur->raison);
+    return carte;
+}
+
+}  // namespace
+
+void FrmBase::PrepareCarte() {
+    {
+        const plat::Sablier sablier;
+        Sprite(92, 0, 92, 51, pctBH, 375, 0);
+        Sprite(184, 0, 92, 51, pctBH, 475, 0);
+        Sprite(0, 51, 92, 51, pctBH, 275, 0);
+        pctBH.Refresh();
+
+        const int32_t n = std::clamp(static_cast<int32_t>(std::floor(plat::Rnd() * 5)), 0, 4) + 1;
+        const std::string nom = cheminDonnees + "data01" + std::to_string(n);
+        pctEcranD.LoadPicture(nom + "0");
+        carte = LitFichierCarte(nom + "1");
+
+        const PlacementCarte place = PlaceElementsCarte(carte, [] { return plat::Rnd(); });
+        for (int32_t y = 0; y <= 8; ++y) {
+            for (int32_t x = 0; x <= 8; ++x) {
+                // Only the fleet's own square gets its marker, even if the file held other start squares.
+                if (x == place.flotteX && y == place.flotteY) {
+                    Sprite(191, 320, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y);
+                } else if (carte[x][y] == amiral) {
+                    Sprite(253, 320, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y);
+                } else if (carte[x][y] == port) {
+                    Sprite(160, 351, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y, plat::Rop::Et);
+                    Sprite(160, 320, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y, plat::Rop::Ou);
+                }
+            }
+        }
+        flotteX = place.flotteX;
+        flotteY = place.flotteY;
+
+        pctEcranD.Refresh();
+        plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), 288, 428);
+    }
+    AfficheTexte("DEPLACEZ VOTRE FLOTTE");
+    etat = Etat::Carte;
+}
+
+void FrmBase::mouvementCarte(int px, int py) {
+    etat = Etat::Occupe;
+    const int32_t x = CaseSous(px, 8);
+    const int32_t y = CaseSous(py, 3);
+    if (std::abs(x - flotteX) > 1 || std::abs(y - flotteY) > 1 || (x == flotteX && y == flotteY)) {
+        etat = Etat::Carte;
+        return;
+    }
+    const int32_t code = carte[x][y];
+    if (code == zoneInterdite) {
+        AfficheTexte("ZONE INTERDITE");
+        AfficheTexte("");
+    } else if (code == port && portOuvert) {
+        AfficheTexte("ARRIVEE AU PORT");
+        EscalePort();
+        pctEcranD.Refresh();
+    } else if (code == port) {
+        AfficheTexte("PORT FERME");
+        AfficheTexte("");
+    } else if (code == merLibre || (code >= 2 && code <= 4) || code == amiral) {
+        Sprite(128, 278, 32, 32, pctEcranD, 8 + 32 * flotteX, 3 + 32 * flotteY);
+        Sprite(191, 320, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y);
+        pctEcranD.Refresh();
+        if (code == merLibre) {
+            AfficheTexte("OK  ");
+            AfficheTexte("");
+            flotteX = x;
+            flotteY = y;
+        } else {
+            AfficheTexte("ENNEMI DETECTE");
+            AfficheTexte("");
+            flotteX = x;
+            flotteY = y;
+            plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), 288, 428);
+            FacesCommandes(false);
+            pctBH.Refresh();
+            etat = Etat::Contact;
+            return;
+        }
+    }
+    etat = Etat::Carte;
+}
+
+void FrmBase::EscalePort() {
+    for (int k = 1; k <= 5; ++k) offrePort[k - 1] = navireAFlot[k] ? Faux : Vrai;
+    offrePort[5] = armesDispo[1] ? Faux : Vrai;
+    offrePort[6] = armesDispo[2] ? Faux : Vrai;
+    offrePort[7] = armesDispo[0] ? Faux : Vrai;
+
+    int32_t choix = -1;
+    {
+        auto dialogue = std::make_unique<FrmPort>();
+        // The dialog must come in front of a window kept on top.
+        if (premierPlan) setToujoursDessus(false);
+        dialogue->ShowModal();
+        if (premierPlan) setToujoursDessus(true);
+        choix = ChoixLu(dialogue->Tag);
+    }
+    if (choix == -1) return;
+    portOuvert = Faux;
+    const auto rendNavire = [this](int k, int32_t cases) {
+        navireAFlot[k] = Vrai;
+        navireIntacts[k] = cases;
+    };
+    const auto donneArme = [this](int a, int xMarque) {
+        armesDispo[a] = Vrai;
+        Sprite(416, 30, 10, 9, pctBH, xMarque, 40);
+    };
+    switch (choix) {
+        case 0:
+            rendNavire(1, 5);
+            break;
+        case 1:
+            rendNavire(2, 4);
+            break;
+        case 2:
+            rendNavire(3, 3);
+            break;
+        // Two patrol boats share one box: ship 4 comes back first.
+        case 3:
+            if (navireAFlot[4])
+                rendNavire(5, 2);
+            else
+                rendNavire(4, 2);
+            break;
+        case 5:
+            donneArme(1, 39);
+            break;
+        case 6:
+            donneArme(2, 70);
+            break;
+        case 7:
+            donneArme(0, 8);
+            break;
+        default:
+            break;
+    }
+    pctBH.Refresh();
+}
+
+void FrmBase::RestaureCarte() {
+    radar.setEnabled(false);
+    imgRadar.setVisible(false);
+    plat::Blt(pctBase.pic(), 288, 428, 288, 288, pctEcranD.pic(), 8, 3);
+    pctEcranD.Refresh();
+    FacesCommandes(true);
+    pctBH.Refresh();
+}
+
+void FrmBase::radar_Timer() {
+    radarPos = radarPos + 2;
+    if (radarPos > 297) radarPos = 4;
+    imgRadar.Move(radarPos, 3);
+    const int32_t f = CaseSous(radarPos, 24);
+    const bool sousSatellite = f >= colSatellite - 1 && f <= colSatellite + 1;
+    if (!sousSatellite && etat != Etat::Defaite) return;
+    for (int32_t y = 0; y <= 8; ++y)
+        if (grilleEnnemi[f][y] > 0) Sprite(480, 54, 32, 32, pctEcranD, 8 + 32 * f, 3 + 32 * y);
+    pctEcranD.Refresh();
+}
+
+}  // namespace vorn
