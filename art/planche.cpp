@@ -347,10 +347,12 @@ Toile marqueurFlotte(bool amiral) {
     Toile t(31, 31);
     for (int y = 0; y < 31; ++y)
         for (int x = 0; x < 31; ++x) t.at(x, y) = merCase(x + 1, y + 1);
-    Toile n = navire(amiral ? 2 : 3, 31, 31, 27, amiral ? 10.5f : 9.5f, amiral ? teinteRouge() : teinteBleue());
+    // A ring of the side's colour makes the marker stand out on the chart.
+    t.anneau(15.5f, 15.5f, 13.6f, 1.2f, alpha(amiral ? hex(0xFF6A50) : hex(0x9FD8FF), 0.7f));
+    Toile n = navire(amiral ? 2 : 3, 31, 31, 22, amiral ? 10.0f : 9.5f, amiral ? teinteRouge() : teinteBleue());
     // Wake behind the stern.
     Toile sillage(31, 31);
-    sillage.forme(0, 0, 31, 31, [](float x, float y) { return dPolygone(x, y, {{1, 13}, {6, 14.5f}, {6, 16.5f}, {1, 18}}); },
+    sillage.forme(0, 0, 31, 31, [](float x, float y) { return dPolygone(x, y, {{2.5f, 13.5f}, {6, 14.8f}, {6, 16.2f}, {2.5f, 17.5f}}); },
                   alpha(pal::ecume, 0.55f));
     t.compose(sillage, 0, 0);
     t.compose(n.ombre(1, Coul{0, 0, 0, 0.6f}), 1, 2);
