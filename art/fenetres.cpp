@@ -109,11 +109,14 @@ Toile banniere(bool victoire) {
         nuages(t, 0, 70, alpha(hex(0x4A4E56), 1), 0.25f, 78, 1.0f);
         merReflets(t, horizon - 4, hex(0x04080C), hex(0x1A2228), 650, hex(0x5A6A72), 13);
         // A ship going down by the stern, bow in the air, on the right.
-        t.polygone({{612, 104}, {646, 52}, {660, 40}, {666, 46}, {672, 58}, {664, 104}}, hex(0x06080B));
-        t.polygone({{630, 104}, {640, 84}, {652, 88}, {646, 104}}, hex(0x10151A));
-        t.trait(648, 70, 668, 78, 1.2f, hex(0x3A1410));
-        for (int k = 0; k < 5; ++k) t.cercle(652.0f + 3 * k, 58.0f + 6 * k, 0.9f, alpha(hex(0xFFB060), 0.5f));
-        for (int k = 0; k < 10; ++k) t.cercle(600.0f + 9 * k, 103.0f + (k % 3), 4.5f, alpha(pal::ecume, 0.3f));
+        t.polygone({{606, 102}, {658, 37}, {662, 33}, {667, 45}, {675, 70}, {679, 102}}, hex(0x07090C));
+        t.polygone({{664, 42}, {667, 45}, {675, 70}, {679, 102}, {672, 102}, {667, 66}}, hex(0x3A1410));
+        t.trait(609, 99, 659, 37.5f, 1.0f, alpha(hex(0x8A9AB0), 0.6f));
+        t.trait(630, 78, 646, 84, 1.0f, alpha(hex(0x1A2028), 1));
+        t.cercle(656, 48, 1.4f, hex(0x1A2028));
+        t.formeF(590, 94, 700, 110,
+                 [](float x, float y) { return dEllipse(x, y, 643, 102, 46, 4.5f) + (bruit(x / 4.0f, y, 33) - 0.5f) * 5; },
+                 [](int, int) { return alpha(pal::ecume, 0.45f); });
         // White horses on the swell.
         {
             Hasard v(9);
