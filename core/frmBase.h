@@ -95,6 +95,8 @@ public:
     void imgBat_MouseDown(int bouton, int x, int y);
     void PoseNavire(int32_t x, int32_t y);
     void ReprendNavire(int32_t x, int32_t y);
+    // The panel picture with the bands of placed and lost ships blanked.
+    void AffichePanneau();
 
     // ---- Campaign.
     void pctEcranD_MouseDown(int bouton, int x, int y);
@@ -124,6 +126,8 @@ public:
 
 private:
     void cableControles();
+    // A shot of the player is being drawn: etat 5 or 15 alone does not tell it from the report.
+    bool tirEnCours = false;
 };
 
 // The one game window, while it exists.

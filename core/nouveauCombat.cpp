@@ -1,0 +1,42 @@
+// The start of every battle: both grids wiped, the enemy fleet laid, the placement panel shown.
+#include "core/flotteEnnemie.h"
+#include "core/frmBase.h"
+#include "shell/modVorn.h"
+
+namespace vorn {
+
+void FrmBase::NouveauCombat() {
+    const plat::Sablier sablier;
+    grilleEnnemi = {};
+    grilleJoueur = {};
+    for (int32_t k = 1; k <= 5; ++k) navirePose[k] = 0;
+
+    // One 40-pixel ship picture per enemy ship, whatever ships make up the fleet.
+    pctBat.Move(pctBat.left(), pctBat.top(), 40 * forceEnnemie, pctBat.height());
+    Sprite(372, 172, 40 * forceEnnemie, 70, pctBat, 0, 0);
+    JoueSon("data0002");
+    pctBat.setVisible(true);
+    pctBat.Refresh();
+
+    PlaceEnnemis();
+    // In a campaign the quit control answers while the fleet is laid (etat is still 8): the quit wins.
+    if (etat == Etat::Aucun) return;
+
+    Fond(438, 268, 308, 294, pctEcranG, 0, 0);
+    // A ship still held when the last game was abandoned must not come back as the cursor.
+    imgBat.setVisible(false);
+    AffichePanneau();
+    pctEcranD.Refresh();
+    pctEcranG.Refresh();
+    AfficheTexte("DISPOSEZ VOS NAVIRES");
+    navireChoisi = -1;
+    sensNavire = 0;
+    if (etat != Etat::Aucun) etat = Etat::Placement;
+}
+
+void FrmBase::PlaceEnnemis() {
+    ::vorn::PlaceEnnemis(grilleEnnemi, flotteEnnemie, forceEnnemie, strategieRecherche, plat::Rnd,
+                         [] { plat::DoEvents(); });
+}
+
+}  // namespace vorn
