@@ -4,6 +4,7 @@
 #include <deque>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <string_view>
@@ -21,6 +22,54 @@ std::string TexteCarte(std::string_view chiffres);
 constexpr double R(int k, int n) {
     return (k + 0.5) / n;
 }
+
+// Plays the battles of a campaign when called on every block: lays the afloat ships along y from row 0 in
+// columns 0, 2, 4, 6, 8, presses the alert, and fires on the first intact enemy cell, or on water while a
+// loss is awaited. Records what each battle looked like.
+class PiloteCombat {
+  public:
+    void operator()();
+
+    int arme =
+        -1;  // special weapon to fire at the next player's turn (0 Super tir, 1 Satellite, 2 Chercheur)
+    bool attendPerte = false;  // fire on water until a ship 2..5 is lost
+    bool toujoursEau = false;  // fire on water only (a lost campaign)
+
+    std::vector<int32_t> forces;     // strength of each battle, read at its placement
+    std::vector<int32_t> compteurs;  // the shot counter at each of the player's turns
+    // Each weapon shot, with the enemy grid just before it and once the shot is over.
+    struct TirArme {
+        int arme;
+        int32_t x, y;
+        Grille avant, apres;
+        bool fini = false;
+    };
+    std::vector<TirArme> tirsArmes;
+    double satelliteA = -1;  // time the satellite was launched
+    int verificationsSatellite = 0;
+
+  private:
+    bool enPlacement_ = false;
+    bool armeArmee_ = false;
+};
+
+// Window pixels of the alert, the weapon switches and the port dialog.
+void ClicAlerte();
+void ClicArme(int i);
+void ClicOption(int i);
+void ClicAnnule();
+void ClicConfirme();
+bool PortOuvert();
+// What the screens show, against the sprite sheet.
+bool MemeQueSprite(const FrmBase& b, const plat::Controle& c, int x, int y, int sx, int sy, int w, int h);
+bool MarqueFlotte(const FrmBase& b, int x, int y);
+bool CaseQuittee(const FrmBase& b, int x, int y);
+bool FacesPhaseCarte(const FrmBase& b);
+bool FacesPhaseCombat(const FrmBase& b);
+// The map area of the right screen is the one kept in the sprite sheet.
+bool CarteSauvee(const FrmBase& b);
+// The number the shot counter shows, -1 if it shows none.
+int32_t CompteurLu(const FrmBase& b);
 
 // The game's data folder, each file a link to the built one except the five map files the test writes.
 class Campagne : public Scenario {

@@ -18,29 +18,6 @@ const char* const carteDeuxLignes =
     "000000000"
     "000000000";
 
-bool MemeQueSprite(const FrmBase& b, const plat::Controle& c, int x, int y, int sx, int sy, int w, int h) {
-    return c.pic().memeRegion(x, y, b.pctBase.pic(), sx, sy, w, h);
-}
-bool MarqueFlotte(const FrmBase& b, int x, int y) {
-    return MemeQueSprite(b, b.pctEcranD, 9 + 32 * x, 4 + 32 * y, 191, 320, 31, 31);
-}
-bool CaseQuittee(const FrmBase& b, int x, int y) {
-    return MemeQueSprite(b, b.pctEcranD, 8 + 32 * x, 3 + 32 * y, 128, 278, 32, 32);
-}
-bool FacesPhaseCarte(const FrmBase& b) {
-    return MemeQueSprite(b, b.pctBH, 275, 0, 0, 51, 92, 51) &&
-           MemeQueSprite(b, b.pctBH, 375, 0, 92, 0, 92, 51) &&
-           MemeQueSprite(b, b.pctBH, 475, 0, 184, 0, 92, 51);
-}
-bool FacesPhaseCombat(const FrmBase& b) {
-    return MemeQueSprite(b, b.pctBH, 275, 0, 0, 0, 92, 51) &&
-           MemeQueSprite(b, b.pctBH, 375, 0, 92, 51, 92, 51) &&
-           MemeQueSprite(b, b.pctBH, 475, 0, 184, 0, 92, 51);
-}
-bool CarteSauvee(const FrmBase& b) {
-    return b.pctEcranD.pic().memeRegion(8, 3, b.pctBase.pic(), 288, 428, 288, 288);
-}
-
 using CampagnePreparation = Campagne;
 
 TEST_F(CampagnePreparation, MapNumberIsDrawnFirstAndOnlyFleetFlagshipAndPortsAreDrawn) {
@@ -262,22 +239,6 @@ TEST_F(CampagneDeplacement, EnemyGroupStopsTheFleetOnItsSquareAndSavesTheMapForT
     EXPECT_FALSE(base->radar.enabled());
     EXPECT_FALSE(base->imgRadar.visible());
     EXPECT_TRUE(FacesPhaseCarte(*base));
-}
-
-// Window pixels of the port dialog's boxes and buttons.
-void ClicOption(int i) {
-    const int x = i < 4 ? 20 : 330;
-    const int y = 40 + 80 * (i < 4 ? i : i - 5);
-    plat::PousseClic(*frmPort, x + 144, y + 38);
-}
-void ClicAnnule() {
-    plat::PousseClic(*frmPort, 328 + 147, 359 + 18);
-}
-void ClicConfirme() {
-    plat::PousseClic(*frmPort, 328 + 147, 400 + 18);
-}
-bool PortOuvert() {
-    return frmPort && frmPort->modale();
 }
 
 TEST_F(CampagneDeplacement, PortCallCancelledKeepsThePortOpenAndAChoiceClosesItForTheLeg) {
