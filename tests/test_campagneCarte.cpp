@@ -407,6 +407,20 @@ TEST_F(CampagnePort, SecondPatrolBoatComesBackAtALaterCall) {
     EXPECT_TRUE(ScriptFini());
 }
 
+TEST_F(CampagnePort, WindowKeptOnTopStepsBackWhileTheDialogShows) {
+    premierPlan = -1;
+    base->setToujoursDessus(true);
+    bool dessusPendant = true;
+    Quand(PortOuvert, [&] {
+        dessusPendant = base->toujoursDessus();
+        ClicAnnule();
+    });
+    base->EscalePort();
+    EXPECT_FALSE(dessusPendant);
+    EXPECT_TRUE(base->toujoursDessus());
+    premierPlan = 0;
+}
+
 TEST(CampagneChoixPort, OnlyAWholeNumberIsAChoice) {
     EXPECT_EQ(ChoixLu("6"), 6);
     EXPECT_EQ(ChoixLu("-1"), -1);
