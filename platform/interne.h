@@ -34,6 +34,7 @@ struct Etat {
     double tVirtuel = 0, debutVirtuel = 0, derniereEntree = 0;
     HeureMinute heureVirtuelle{12, 0};
     std::function<void()> joueur;
+    std::function<void()> observateur;
     bool dansJoueur = false;
     double limiteAttente = 6 * 3600.0;
 

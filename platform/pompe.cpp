@@ -270,6 +270,7 @@ void DoEvents() {
             default:
                 break;
         }
+        if (e.observateur) e.observateur();
     }
 
     const double maintenant = Timer();
@@ -287,6 +288,7 @@ void DoEvents() {
             auto tic = m->tic;
             tic();
             if (std::find(e.minuteries.begin(), e.minuteries.end(), m) != e.minuteries.end()) m->enCours_ = false;
+            if (e.observateur) e.observateur();
         }
     }
 
@@ -397,6 +399,7 @@ void UtiliseHorlogeReelle() { etat().virtuel = false; }
 bool HorlogeVirtuelle() { return etat().virtuel; }
 void AvanceHorloge(double secondes) { etat().tVirtuel += secondes; }
 void DefinitJoueur(std::function<void()> joueur) { etat().joueur = std::move(joueur); }
+void DefinitObservateur(std::function<void()> observateur) { etat().observateur = std::move(observateur); }
 void DefinitLimiteAttente(double secondes) { etat().limiteAttente = secondes; }
 
 namespace {

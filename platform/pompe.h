@@ -70,6 +70,8 @@ bool HorlogeVirtuelle();
 void AvanceHorloge(double secondes);
 // Called whenever the game would block with no event pending; it may push input events.
 void DefinitJoueur(std::function<void()> joueur);
+// Called after every input event and every timer tick that DoEvents runs (the soak checks invariants).
+void DefinitObservateur(std::function<void()> observateur);
 // The virtual clock refuses to run past this many seconds without input (a wait that never ends).
 void DefinitLimiteAttente(double secondes);
 class Interblocage : public std::runtime_error {
