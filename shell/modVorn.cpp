@@ -135,8 +135,8 @@ int Main() {
         plat::Termine();
         return 0;
     } catch (const plat::ErreurDonnees& e) {
-        plat::AfficheErreur(std::string("Fichier de données manquant ou illisible :\n") + e.what() +
-                            "\nL'installation du jeu est incomplète.");
+        plat::AfficheErreur(std::string("Fichier de données inutilisable :\n") + e.what() +
+                            "\nL'installation du jeu est incomplète ou abîmée.");
     } catch (const std::exception& e) {
         plat::AfficheErreur(std::string("Erreur : ") + e.what());
     }
