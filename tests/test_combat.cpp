@@ -171,8 +171,16 @@ TEST_F(CombatPartie, FiringOnWaterUntilTheFleetIsLostShowsEveryLastCellTextAndTh
         if (tours == 0) topDepart = frmBase->top();
         EXPECT_TRUE(CompteurMontre(2 * tours + 1)) << "tour " << tours;
         ++tours;
-        const auto c = PremiereCase(frmBase->grilleEnnemi, false);
-        ASSERT_TRUE(c) << "no water left";
+        // Water first, then every enemy ship cell but the last: 80 shots, and the enemy never needs
+        // more than 81 salvoes, the first of them before the player's first shot.
+        auto c = PremiereCase(frmBase->grilleEnnemi, false);
+        if (!c) {
+            int restantes = 0;
+            for (const auto& colonne : frmBase->grilleEnnemi)
+                restantes += std::count_if(colonne.begin(), colonne.end(), [](int32_t v) { return v > 0; });
+            ASSERT_GT(restantes, 1);
+            c = PremiereCase(frmBase->grilleEnnemi, true);
+        }
         ClicBase(XCaseD(c->x), YCase(c->y));
     };
     bool defaiteVue = false;

@@ -69,6 +69,7 @@ TEST_F(CombatPlacement, SetUpWipesTheGridsLaysTheEnemyWithTheGamesDrawsAndHandsO
         base->navirePose = {0, -1, -1, -1, -1, -1};
         base->navireChoisi = 4;
         base->sensNavire = 1;
+        base->imgBat.setVisible(true);  // held when the last game was abandoned
         int pointeurPendant = 0;
         plat::DefinitJoueur([&] { pointeurPendant = plat::PointeurEcranActuel(); });
         base->navireAFlot = {0, -1, -1, -1, -1, -1};
@@ -97,10 +98,27 @@ TEST_F(CombatPlacement, SetUpWipesTheGridsLaysTheEnemyWithTheGamesDrawsAndHandsO
         EXPECT_EQ(base->navirePose, (std::array<int16_t, 6>{0, 0, 0, 0, 0, 0}));
         EXPECT_EQ(base->navireChoisi, -1);
         EXPECT_EQ(base->sensNavire, 0);
+        EXPECT_FALSE(base->imgBat.visible());
         EXPECT_EQ(pointeurPendant, 11);
         EXPECT_EQ(plat::PointeurEcranActuel(), 0);
     }
     EXPECT_GE(Sons("data0002"), 2u);
+}
+
+// In a campaign the quit control answers while the enemy fleet is laid: the set-up must not undo it.
+TEST_F(CombatPlacement, QuitConfirmedDuringACampaignSetUpWins) {
+    base->Show();
+    plat::DefinitJoueur([] {
+        if (MessOuvert()) plat::PousseClic(*frmMess, 60, 110);
+    });
+    base->navireAFlot = {0, -1, -1, -1, -1, -1};
+    base->forceEnnemie = 3;
+    base->etat = Etat::Contact;
+    plat::PousseClic(*base, 792, 9);
+    base->NouveauCombat();
+    EXPECT_EQ(base->etat, Etat::Aucun);
+    EXPECT_TRUE(textes.empty());
+    EXPECT_EQ(plat::PointeurEcranActuel(), 0);
 }
 
 TEST_F(CombatPlacement, PanelRowsAre72PixelsFromY3AndTheBottomRowSplitsAt154) {
