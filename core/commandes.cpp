@@ -25,7 +25,9 @@ void Sauve(FrmBase& f, int xBrouillon) {
     plat::Blt(f.pctEcranD.pic(), 8, 3, 288, 288, f.pctBase.pic(), xBrouillon, yBrouillon);
 }
 
-void Restaure(FrmBase& f, int xBrouillon) { f.Sprite(xBrouillon, yBrouillon, 288, 288, f.pctEcranD, 8, 3); }
+void Restaure(FrmBase& f, int xBrouillon) {
+    f.Sprite(xBrouillon, yBrouillon, 288, 288, f.pctEcranD, 8, 3);
+}
 
 void Radar(FrmBase& f, bool enMarche) {
     f.radar.setEnabled(enMarche);
@@ -61,8 +63,10 @@ void Rapport(FrmBase& f, int32_t depuis) {
     Face(f, 2, false);
     Face(f, 3, true);
     // From the map over a battle (16) nothing is saved: both pictures are already in their areas.
-    if (depuis == Etat::TourJoueur || depuis == Etat::MTourJoueur) Sauve(f, xBrouillonBataille);
-    else if (depuis == Etat::Carte) Sauve(f, xBrouillonCarte);
+    if (depuis == Etat::TourJoueur || depuis == Etat::MTourJoueur)
+        Sauve(f, xBrouillonBataille);
+    else if (depuis == Etat::Carte)
+        Sauve(f, xBrouillonCarte);
     Radar(f, false);
     f.pctEcranD.LoadPicture(cheminDonnees + "data0203");
     for (int32_t k = 1; k <= 5; ++k) {
@@ -127,16 +131,22 @@ void FrmBase::imgBTG_Click(int index) {
             if (index == 1) VueCarte(*this, e);
             break;
         case Etat::MTourJoueur:
-            if (index == 3) Rapport(*this, e);
-            else if (index == 1) VueCarte(*this, e);
+            if (index == 3)
+                Rapport(*this, e);
+            else if (index == 1)
+                VueCarte(*this, e);
             break;
         case Etat::MTourSuspendu:
-            if (index == 2) VueBataille(*this, e);
-            else if (index == 1) VueCarte(*this, e);
+            if (index == 2)
+                VueBataille(*this, e);
+            else if (index == 1)
+                VueCarte(*this, e);
             break;
         case Etat::MCarte:
-            if (index == 2) VueBataille(*this, e);
-            else if (index == 3) Rapport(*this, e);
+            if (index == 2)
+                VueBataille(*this, e);
+            else if (index == 3)
+                Rapport(*this, e);
             break;
         default:
             break;

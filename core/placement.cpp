@@ -21,8 +21,8 @@ struct Bande {
 };
 // Band of ship k on the panel picture. The bare screen behind it is at (438 + x, 268 + y) of the
 // window's background.
-constexpr Bande bandes[6] = {
-    {0, 0, 0, 0}, {0, 0, 308, 80}, {0, 80, 308, 70}, {0, 150, 308, 70}, {0, 220, 154, 70}, {154, 220, 154, 70}};
+constexpr Bande bandes[6] = {{0, 0, 0, 0},      {0, 0, 308, 80},   {0, 80, 308, 70},
+                             {0, 150, 308, 70}, {0, 220, 154, 70}, {154, 220, 154, 70}};
 
 void BlanchitBande(FrmBase& f, int32_t k) {
     const Bande& b = bandes[k];
@@ -44,8 +44,12 @@ void SuitPointeur(FrmBase& f, int px, int py) {
     f.imgBat.Move(gx + 8, gy + 3);
 }
 
-int32_t ColonneCurseur(const FrmBase& f) { return Int(f.imgBat.left() + 16, 32); }
-int32_t LigneCurseur(const FrmBase& f) { return Int(f.imgBat.top() + 16, 32); }
+int32_t ColonneCurseur(const FrmBase& f) {
+    return Int(f.imgBat.left() + 16, 32);
+}
+int32_t LigneCurseur(const FrmBase& f) {
+    return Int(f.imgBat.top() + 16, 32);
+}
 
 void TourneNavire(FrmBase& f) {
     f.sensNavire = (f.sensNavire + 1) % 2;
@@ -57,8 +61,10 @@ void TourneNavire(FrmBase& f) {
 
 // A click on the left screen or on the cursor while a ship is held.
 void ClicNavireTenu(FrmBase& f, int bouton) {
-    if (bouton == plat::BoutonDroit) TourneNavire(f);
-    else if (bouton == plat::BoutonGauche) f.PoseNavire(ColonneCurseur(f), LigneCurseur(f));
+    if (bouton == plat::BoutonDroit)
+        TourneNavire(f);
+    else if (bouton == plat::BoutonGauche)
+        f.PoseNavire(ColonneCurseur(f), LigneCurseur(f));
 }
 
 }  // namespace
@@ -126,8 +132,10 @@ void FrmBase::PoseNavire(int32_t x, int32_t y) {
     for (int32_t k = 0; k < longueur; ++k) grilleJoueur[x + dx * k][y + dy * k] = s;
     // The whole ship in one copy; both patrol boats share their pictures.
     const int32_t rang = std::min(s, 4) - 1;
-    if (sensNavire == 1) Sprite(0, 118 + 32 * rang, 32 * longueur, 32, pctEcranG, 8 + 32 * x, 3 + 32 * y);
-    else Sprite(32 * rang, 246, 32, 32 * longueur, pctEcranG, 8 + 32 * x, 3 + 32 * y);
+    if (sensNavire == 1)
+        Sprite(0, 118 + 32 * rang, 32 * longueur, 32, pctEcranG, 8 + 32 * x, 3 + 32 * y);
+    else
+        Sprite(32 * rang, 246, 32, 32 * longueur, pctEcranG, 8 + 32 * x, 3 + 32 * y);
     imgBat.setVisible(false);
     pctEcranG.Refresh();
     navirePose[s] = -1;

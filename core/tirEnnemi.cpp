@@ -21,10 +21,14 @@ constexpr TextesNavire textesNavire[6] = {{"", ""},
                                           {"VEDETTE TOUCHEE     ", "VEDETTE PERDUE      "},
                                           {"VEDETTE TOUCHEE     ", "VEDETTE PERDUE      "}};
 
-void AttendDepuis(double t0, double secondes) { Attend(t0 + secondes - plat::Timer()); }
+void AttendDepuis(double t0, double secondes) {
+    Attend(t0 + secondes - plat::Timer());
+}
 
 // A quit confirmed while the shot ran wins over the shot's own outcome.
-bool Abandon(const FrmBase& f) { return f.etat == Etat::Aucun; }
+bool Abandon(const FrmBase& f) {
+    return f.etat == Etat::Aucun;
+}
 void Conclut(FrmBase& f, int32_t e) {
     if (!Abandon(f)) f.etat = e;
 }
@@ -44,11 +48,12 @@ void Defaite(FrmBase& f, bool mission) {
     f.pctBat.setVisible(false);
     f.pctTir.setVisible(false);
     f.pctTir.Move(0, 17, 800, 143);
-    static constexpr const char* textesCombat[4] = {"     COMBAT SANS DOUTE INEGAL", "     VOUS AVEZ PERDU     ",
-                                                     "NOUS ENVOYONS DES SECOURS", "RESTONS EN CONTA BLUP BLUP"};
+    static constexpr const char* textesCombat[4] = {"     COMBAT SANS DOUTE INEGAL",
+                                                    "     VOUS AVEZ PERDU     ", "NOUS ENVOYONS DES SECOURS",
+                                                    "RESTONS EN CONTA BLUP BLUP"};
     static constexpr const char* textesMission[4] = {"     COMBAT PERDU        ", "VOTRE FLOTTE EST DETRUITE",
-                                                      "LA MISSION EST TERMINEE  ",
-                                                      "NOUS ENVOYONS CEPENDANT DES SECOURS"};
+                                                     "LA MISSION EST TERMINEE  ",
+                                                     "NOUS ENVOYONS CEPENDANT DES SECOURS"};
     for (const char* t : mission ? textesMission : textesCombat) f.AfficheTexte(t);
     f.pctTir.LoadPicture(cheminDonnees + "data0205");
     f.pctTir.setVisible(true);
@@ -119,8 +124,12 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
 
 }  // namespace
 
-void FrmBase::TirEnnemiCombat() { TirEnnemi(*this, tirCombatStatic, false); }
+void FrmBase::TirEnnemiCombat() {
+    TirEnnemi(*this, tirCombatStatic, false);
+}
 
-void FrmBase::TirEnnemiMission() { TirEnnemi(*this, tirMissionStatic, true); }
+void FrmBase::TirEnnemiMission() {
+    TirEnnemi(*this, tirMissionStatic, true);
+}
 
 }  // namespace vorn

@@ -9,22 +9,26 @@ namespace vorn {
 namespace {
 
 // The rest of a wait of `secondes` counted from t0.
-void AttendDepuis(double t0, double secondes) { Attend(t0 + secondes - plat::Timer()); }
+void AttendDepuis(double t0, double secondes) {
+    Attend(t0 + secondes - plat::Timer());
+}
 
 // Raised for the life of a shot; the command buttons keep still meanwhile.
 class TirEnCours {
-public:
+  public:
     explicit TirEnCours(bool& drapeau) : drapeau_(drapeau) { drapeau_ = true; }
     ~TirEnCours() { drapeau_ = false; }
     TirEnCours(const TirEnCours&) = delete;
     TirEnCours& operator=(const TirEnCours&) = delete;
 
-private:
+  private:
     bool& drapeau_;
 };
 
 // A quit confirmed while the shot ran wins over the shot's own outcome.
-bool Abandon(const FrmBase& f) { return f.etat == Etat::Aucun; }
+bool Abandon(const FrmBase& f) {
+    return f.etat == Etat::Aucun;
+}
 void Conclut(FrmBase& f, int32_t e) {
     if (!Abandon(f)) f.etat = e;
 }
@@ -84,7 +88,8 @@ bool SuperTir(FrmBase& f, int32_t x, int32_t y) {
     bool touche = false;
     for (int32_t i = x - 1; i <= x + 1; ++i)
         for (int32_t j = y - 1; j <= y + 1; ++j)
-            if (i >= 0 && i <= 8 && j >= 0 && j <= 8 && f.grilleEnnemi[i][j] >= 0 && Marque(f, i, j)) touche = true;
+            if (i >= 0 && i <= 8 && j >= 0 && j <= 8 && f.grilleEnnemi[i][j] >= 0 && Marque(f, i, j))
+                touche = true;
     return touche;
 }
 

@@ -15,7 +15,9 @@ struct Pose {
 constexpr Pose flotte[5] = {{1, 0, 0, 1}, {2, 0, 1, 0}, {3, 8, 6, 0}, {4, 6, 8, 1}, {5, 5, 4, 0}};
 
 // The panel row of ship k, in window pixels; both patrol boats share the bottom row.
-void ClicPanneau(int32_t k) { ClicBase(438 + (k == 5 ? 230 : 77), 268 + 3 + 72 * (std::min(k, 4) - 1) + 36); }
+void ClicPanneau(int32_t k) {
+    ClicBase(438 + (k == 5 ? 230 : 77), 268 + 3 + 72 * (std::min(k, 4) - 1) + 36);
+}
 
 // Picked, turned at the origin when it lies along x, moved over the left screen and dropped.
 void PoseParClics(const Pose& p) {
@@ -33,11 +35,19 @@ Grille GrilleAttendue() {
     return g;
 }
 
-void ClicAlerte() { ClicBase(171 + 203 + 26, 203 + 1 + 24); }
-void ClicQuitte() { ClicBase(792, 9); }
-void ClicOui() { plat::PousseClic(*frmMess, 60, 110); }
+void ClicAlerte() {
+    ClicBase(171 + 203 + 26, 203 + 1 + 24);
+}
+void ClicQuitte() {
+    ClicBase(792, 9);
+}
+void ClicOui() {
+    plat::PousseClic(*frmMess, 60, 110);
+}
 // View button j (1 map, 2 battle, 3 report).
-void ClicVue(int j) { ClicBase(171 + 274 + 100 * (j - 1) + 46, 203 + 24); }
+void ClicVue(int j) {
+    ClicBase(171 + 274 + 100 * (j - 1) + 46, 203 + 24);
+}
 
 // The sounds heard, by file name.
 std::vector<std::string> Sons() {
@@ -54,7 +64,8 @@ bool CompteurMontre(int32_t n) {
     const FrmBase& b = *frmBase;
     const int chiffres[3] = {n / 100 % 10, n / 10 % 10, n % 10};
     for (int i = 0; i < 3; ++i)
-        if (!b.pctBH.pic().memeRegion(123 + 16 * i, 17, b.pctBase.pic(), 16 * chiffres[i], 102, 16, 16)) return false;
+        if (!b.pctBH.pic().memeRegion(123 + 16 * i, 17, b.pctBase.pic(), 16 * chiffres[i], 102, 16, 16))
+            return false;
     return true;
 }
 
@@ -71,10 +82,12 @@ std::optional<Cellule> PremiereCase(const Grille& g, bool navire) {
     return std::nullopt;
 }
 
-bool Placement() { return EtatEst(Etat::Placement) && frmBase->navireChoisi == -1; }
+bool Placement() {
+    return EtatEst(Etat::Placement) && frmBase->navireChoisi == -1;
+}
 
 class CombatPartie : public Scenario {
-protected:
+  protected:
     void SetUp() override {
         Scenario::SetUp();
         journalTextes = &textes;
@@ -86,8 +99,11 @@ protected:
 
     // From the menu to the first enemy salvo.
     void JusquAuCombat() {
-        Quand(MenuOuvert, [] { ClicMenu(0); }, "combat");
-        for (const Pose& p : flotte) Quand(Placement, [p] { PoseParClics(p); }, "pose");
+        Quand(
+            MenuOuvert, [] { ClicMenu(0); }, "combat");
+        for (const Pose& p : flotte)
+            Quand(
+                Placement, [p] { PoseParClics(p); }, "pose");
         Quand(Placement, [this] {
             grillePosee = frmBase->grilleJoueur;
             ClicAlerte();
@@ -120,8 +136,8 @@ TEST_F(CombatPartie, PlacedByClicksEnemyFirstAndOddCountsThenVictoryAndBackToThe
               for (int32_t x = 0; x <= 8; ++x)
                   for (int32_t y = 0; y <= 8; ++y)
                       if (frmBase->grilleEnnemi[x][y] == -1) {
-                          EXPECT_TRUE(frmBase->pctEcranD.pic().memeRegion(8 + 32 * x, 3 + 32 * y,
-                                                                          frmBase->pctBase.pic(), 448, 54, 32, 32));
+                          EXPECT_TRUE(frmBase->pctEcranD.pic().memeRegion(
+                              8 + 32 * x, 3 + 32 * y, frmBase->pctBase.pic(), 448, 54, 32, 32));
                       }
               ClicQuitte();
           });
@@ -136,15 +152,17 @@ TEST_F(CombatPartie, PlacedByClicksEnemyFirstAndOddCountsThenVictoryAndBackToThe
     for (const std::string& s : Sons())
         if (s == "data0004" || s == "data0003") salves.push_back(s);
     ASSERT_EQ(salves.size(), 32u);
-    for (size_t i = 0; i < salves.size(); ++i) EXPECT_EQ(salves[i], i % 2 == 0 ? "data0004" : "data0003") << i;
+    for (size_t i = 0; i < salves.size(); ++i)
+        EXPECT_EQ(salves[i], i % 2 == 0 ? "data0004" : "data0003") << i;
 
     ASSERT_GE(textes.size(), 7u);
     EXPECT_EQ(textes[0], "DISPOSEZ VOS NAVIRES");
     EXPECT_EQ(textes[1], "APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT");
     EXPECT_EQ(textes[2], "");
     const std::vector<std::string> fin(textes.end() - 4, textes.end());
-    EXPECT_EQ(fin, (std::vector<std::string>{"FIN DU COMBAT  ENNEMI EN DEROUTE   ", "               VOUS AVEZ GAGNE     ",
-                                             "VOUS POUVEZ REJOINDRE VOTRE BASE   ", "                   VICTOIRE"}));
+    EXPECT_EQ(fin, (std::vector<std::string>{
+                       "FIN DU COMBAT  ENNEMI EN DEROUTE   ", "               VOUS AVEZ GAGNE     ",
+                       "VOUS POUVEZ REJOINDRE VOTRE BASE   ", "                   VICTOIRE"}));
     // Each enemy salvo: its announcement, a hit text or none, and the turn handed over.
     size_t i = 3;
     for (int salve = 0; salve < 16; ++salve) {
@@ -222,7 +240,7 @@ TEST_F(CombatPartie, FiringOnWaterUntilTheFleetIsLostShowsEveryLastCellTextAndTh
 
 // A confirmed quit while a shot is resolved ends the game: no turn is handed over, no salvo follows.
 class CombatAbandon : public CombatPartie {
-protected:
+  protected:
     void QuitteDurantLeTir(bool tirJoueur) {
         JusquAuCombat();
         if (tirJoueur) {
@@ -256,9 +274,13 @@ protected:
     }
 };
 
-TEST_F(CombatAbandon, QuitConfirmedDuringTheEnemyFireWins) { QuitteDurantLeTir(false); }
+TEST_F(CombatAbandon, QuitConfirmedDuringTheEnemyFireWins) {
+    QuitteDurantLeTir(false);
+}
 
-TEST_F(CombatAbandon, QuitConfirmedDuringThePlayersShotWins) { QuitteDurantLeTir(true); }
+TEST_F(CombatAbandon, QuitConfirmedDuringThePlayersShotWins) {
+    QuitteDurantLeTir(true);
+}
 
 TEST_F(CombatPartie, ViewButtonsWaitWhileTheShotIsDrawnSoNoSecondShotStarts) {
     JusquAuCombat();

@@ -23,17 +23,22 @@ plat::Image Motif(plat::Couleur c) {
     return m;
 }
 
-void Montre(FrmBase& b, const plat::Image& m) { plat::Blt(m, 0, 0, 288, 288, b.pctEcranD.pic(), 8, 3); }
+void Montre(FrmBase& b, const plat::Image& m) {
+    plat::Blt(m, 0, 0, 288, 288, b.pctEcranD.pic(), 8, 3);
+}
 
 // Looks of the three view buttons: 1 pressed, 0 not.
 bool Faces(const FrmBase& b, int v1, int v2, int v3) {
     const int looks[3] = {v1, v2, v3};
     for (int j = 0; j < 3; ++j)
-        if (!b.pctBH.pic().memeRegion(275 + 100 * j, 0, b.pctBase.pic(), 92 * j, 51 * looks[j], 92, 51)) return false;
+        if (!b.pctBH.pic().memeRegion(275 + 100 * j, 0, b.pctBase.pic(), 92 * j, 51 * looks[j], 92, 51))
+            return false;
     return true;
 }
 
-bool RadarEnMarche(const FrmBase& b) { return b.radar.enabled() && b.imgRadar.visible(); }
+bool RadarEnMarche(const FrmBase& b) {
+    return b.radar.enabled() && b.imgRadar.visible();
+}
 
 TEST_F(CombatCommandes, ReportWritesEachShipsShareAndDrawsItsGreenBar) {
     struct Cas {
@@ -52,8 +57,8 @@ TEST_F(CombatCommandes, ReportWritesEachShipsShareAndDrawsItsGreenBar) {
     const int yTexte[6] = {0, 12, 76, 140, 204, 268}, yBase[6] = {0, 35, 99, 163, 227, 290};
     const plat::Image bataille = Motif({10, 20, 30});
     for (const Cas& c : cas) {
-        SCOPED_TRACE(testing::Message() << c.intacts[1] << c.intacts[2] << c.intacts[3] << c.intacts[4]
-                                        << c.intacts[5]);
+        SCOPED_TRACE(testing::Message()
+                     << c.intacts[1] << c.intacts[2] << c.intacts[3] << c.intacts[4] << c.intacts[5]);
         base->navireIntacts = c.intacts;
         base->etat = Etat::TourJoueur;
         Montre(*base, bataille);
@@ -110,11 +115,11 @@ TEST_F(CombatCommandes, MissionViewsKeepTheBattleAndTheMapPictures) {
         int32_t etat;
         Vue vue;
     };
-    for (const Pas& p : {Pas{1, Etat::MCarte, Carte}, Pas{3, Etat::MTourSuspendu, Rapport},
-                         Pas{2, Etat::MTourJoueur, Bataille}, Pas{3, Etat::MTourSuspendu, Rapport},
-                         Pas{1, Etat::MCarte, Carte}, Pas{2, Etat::MTourJoueur, Bataille},
-                         Pas{1, Etat::MCarte, Carte}, Pas{3, Etat::MTourSuspendu, Rapport},
-                         Pas{2, Etat::MTourJoueur, Bataille}}) {
+    for (const Pas& p :
+         {Pas{1, Etat::MCarte, Carte}, Pas{3, Etat::MTourSuspendu, Rapport},
+          Pas{2, Etat::MTourJoueur, Bataille}, Pas{3, Etat::MTourSuspendu, Rapport},
+          Pas{1, Etat::MCarte, Carte}, Pas{2, Etat::MTourJoueur, Bataille}, Pas{1, Etat::MCarte, Carte},
+          Pas{3, Etat::MTourSuspendu, Rapport}, Pas{2, Etat::MTourJoueur, Bataille}}) {
         SCOPED_TRACE(testing::Message() << "button " << p.bouton << " to " << p.etat);
         base->imgBTG_Click(p.bouton);
         EXPECT_EQ(base->etat, p.etat);
@@ -158,14 +163,14 @@ TEST_F(CombatCommandes, ButtonsWithNoActionInTheStateOnlyClick) {
         int32_t etat;
         int bouton;
     };
-    for (const Cas& c : {Cas{Etat::Placement, 1}, Cas{Etat::Placement, 2}, Cas{Etat::Placement, 3},
-                         Cas{Etat::TirEnnemi, 0}, Cas{Etat::TirEnnemi, 2}, Cas{Etat::TirEnnemi, 3},
-                         Cas{Etat::TourJoueur, 0}, Cas{Etat::TourJoueur, 1}, Cas{Etat::TourJoueur, 2},
-                         Cas{Etat::TourSuspendu, 1}, Cas{Etat::TourSuspendu, 3}, Cas{Etat::Carte, 1},
-                         Cas{Etat::Carte, 2}, Cas{Etat::VueCarte, 2}, Cas{Etat::VueCarte, 3},
-                         Cas{Etat::MTirEnnemi, 1}, Cas{Etat::MTirEnnemi, 3}, Cas{Etat::MTourJoueur, 2},
-                         Cas{Etat::MTourSuspendu, 3}, Cas{Etat::MCarte, 1}, Cas{Etat::Victoire, 3},
-                         Cas{Etat::Defaite, 2}, Cas{Etat::Occupe, 3}, Cas{Etat::Aucun, 0}}) {
+    for (const Cas& c : {Cas{Etat::Placement, 1},     Cas{Etat::Placement, 2},    Cas{Etat::Placement, 3},
+                         Cas{Etat::TirEnnemi, 0},     Cas{Etat::TirEnnemi, 2},    Cas{Etat::TirEnnemi, 3},
+                         Cas{Etat::TourJoueur, 0},    Cas{Etat::TourJoueur, 1},   Cas{Etat::TourJoueur, 2},
+                         Cas{Etat::TourSuspendu, 1},  Cas{Etat::TourSuspendu, 3}, Cas{Etat::Carte, 1},
+                         Cas{Etat::Carte, 2},         Cas{Etat::VueCarte, 2},     Cas{Etat::VueCarte, 3},
+                         Cas{Etat::MTirEnnemi, 1},    Cas{Etat::MTirEnnemi, 3},   Cas{Etat::MTourJoueur, 2},
+                         Cas{Etat::MTourSuspendu, 3}, Cas{Etat::MCarte, 1},       Cas{Etat::Victoire, 3},
+                         Cas{Etat::Defaite, 2},       Cas{Etat::Occupe, 3},       Cas{Etat::Aucun, 0}}) {
         SCOPED_TRACE(testing::Message() << "etat " << c.etat << ", button " << c.bouton);
         plat::SonsJoues().clear();
         base->etat = c.etat;

@@ -9,10 +9,16 @@ namespace {
 using CombatPlacement = Plateau;
 
 // Left-screen pixels at the centre of a cell.
-int Px(int32_t x) { return 8 + 32 * x + 16; }
-int Py(int32_t y) { return 3 + 32 * y + 16; }
+int Px(int32_t x) {
+    return 8 + 32 * x + 16;
+}
+int Py(int32_t y) {
+    return 3 + 32 * y + 16;
+}
 
-void Prend(FrmBase& b, int32_t k) { b.placementPanneau(k == 5 ? 230 : 77, 3 + 72 * (std::min(k, 4) - 1) + 36); }
+void Prend(FrmBase& b, int32_t k) {
+    b.placementPanneau(k == 5 ? 230 : 77, 3 + 72 * (std::min(k, 4) - 1) + 36);
+}
 
 // Picked, turned at the origin when it lies along x, moved and dropped.
 void Pose(FrmBase& b, int32_t k, int32_t x, int32_t y, int32_t sens) {
@@ -33,8 +39,8 @@ void Debut(FrmBase& b, std::array<int16_t, 6> aFlot = {0, -1, -1, -1, -1, -1}) {
 struct Rect {
     int x, y, w, h;
 };
-constexpr Rect bandes[6] = {
-    {0, 0, 0, 0}, {0, 0, 308, 80}, {0, 80, 308, 70}, {0, 150, 308, 70}, {0, 220, 154, 70}, {154, 220, 154, 70}};
+constexpr Rect bandes[6] = {{0, 0, 0, 0},      {0, 0, 308, 80},   {0, 80, 308, 70},
+                            {0, 150, 308, 70}, {0, 220, 154, 70}, {154, 220, 154, 70}};
 
 // Band k of the panel: blanked to the bare screen, or as the panel picture draws it.
 bool BandeVide(const FrmBase& b, int32_t k) {
@@ -43,7 +49,8 @@ bool BandeVide(const FrmBase& b, int32_t k) {
 }
 bool BandePleine(const FrmBase& b, int32_t k) {
     const Rect& r = bandes[k];
-    return b.pctEcranD.pic().memeRegion(r.x, r.y, plat::Image::Charge(cheminDonnees + "data0202"), r.x, r.y, r.w, r.h);
+    return b.pctEcranD.pic().memeRegion(r.x, r.y, plat::Image::Charge(cheminDonnees + "data0202"), r.x, r.y,
+                                        r.w, r.h);
 }
 
 std::pair<int32_t, int32_t> CaseCurseur(const FrmBase& b) {
@@ -128,8 +135,8 @@ TEST_F(CombatPlacement, PanelRowsAre72PixelsFromY3AndTheBottomRowSplitsAt154) {
         int32_t navire;
     };
     for (const Cas& c : {Cas{50, 2, -1}, Cas{50, 3, 1}, Cas{300, 74, 1}, Cas{50, 75, 2}, Cas{50, 146, 2},
-                         Cas{50, 147, 3}, Cas{50, 218, 3}, Cas{154, 219, 4}, Cas{155, 219, 5}, Cas{10, 290, 4},
-                         Cas{10, 291, 5}, Cas{300, 293, 5}}) {
+                         Cas{50, 147, 3}, Cas{50, 218, 3}, Cas{154, 219, 4}, Cas{155, 219, 5},
+                         Cas{10, 290, 4}, Cas{10, 291, 5}, Cas{300, 293, 5}}) {
         SCOPED_TRACE(testing::Message() << c.x << ", " << c.y);
         base->navireChoisi = -1;
         base->imgBat.setVisible(false);
@@ -175,8 +182,8 @@ TEST_F(CombatPlacement, CursorSnapsByInt32AndItsFarEndStopsAtRowOrColumn8) {
     for (const Cas& c : {Cas{1, 1, 95, 40, 2, 1}, Cas{1, 1, 96, 40, 3, 1}, Cas{1, 1, 300, 290, 4, 8},
                          Cas{1, 0, 300, 290, 8, 4}, Cas{4, 1, 300, 290, 7, 8}, Cas{4, 0, 300, 290, 8, 7},
                          Cas{3, 0, 0, 0, 0, 0}}) {
-        SCOPED_TRACE(testing::Message() << "ship " << c.navire << " sens " << c.sens << " at " << c.px << ", "
-                                        << c.py);
+        SCOPED_TRACE(testing::Message()
+                     << "ship " << c.navire << " sens " << c.sens << " at " << c.px << ", " << c.py);
         base->navireChoisi = -1;
         Prend(*base, c.navire);
         if (c.sens == 1) base->imgBat_MouseDown(plat::BoutonDroit, 0, 0);
@@ -271,7 +278,8 @@ TEST_F(CombatPlacement, TakingBackOnePatrolBoatLeavesTheOtherAndUnlightsTheAlert
     EXPECT_EQ(base->grilleJoueur[3][3], 5);
     EXPECT_EQ(base->navirePose, (std::array<int16_t, 6>{0, -1, -1, -1, 0, -1}));
     for (int32_t i = 0; i <= 1; ++i)
-        EXPECT_TRUE(base->pctEcranG.pic().memeRegion(8 + 32 * i, 3 + 96, base->pctBase.pic(), 32, 374, 32, 32));
+        EXPECT_TRUE(
+            base->pctEcranG.pic().memeRegion(8 + 32 * i, 3 + 96, base->pctBase.pic(), 32, 374, 32, 32));
     EXPECT_TRUE(base->pctEcranG.pic().memeRegion(8 + 64, 3 + 96, base->pctBase.pic(), 0, 214, 64, 32));
     EXPECT_FALSE(AlerteAllumee(*base));
     EXPECT_TRUE(base->pctBH.pic().memeRegion(206, 1, base->pctBase.pic(), 368, 0, 48, 48));

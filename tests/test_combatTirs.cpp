@@ -14,7 +14,8 @@ std::vector<std::string> Sons() {
 }
 
 bool MarqueD(const FrmBase& b, int32_t x, int32_t y, bool touche) {
-    return b.pctEcranD.pic().memeRegion(8 + 32 * x, 3 + 32 * y, b.pctBase.pic(), touche ? 448 : 416, 54, 32, 32);
+    return b.pctEcranD.pic().memeRegion(8 + 32 * x, 3 + 32 * y, b.pctBase.pic(), touche ? 448 : 416, 54, 32,
+                                        32);
 }
 
 bool BanniereMontre(const FrmBase& b, const std::string& nom) {
@@ -24,7 +25,7 @@ bool BanniereMontre(const FrmBase& b, const std::string& nom) {
 }
 
 class CombatTirJoueur : public Plateau {
-protected:
+  protected:
     // Ship s over the cells given.
     void Navire(int32_t s, std::initializer_list<Cellule> cellules) {
         for (const Cellule& c : cellules) base->grilleEnnemi[c.x][c.y] = s;
@@ -100,9 +101,9 @@ TEST_F(CombatTirJoueur, MissAndHitTakeTheirTimeSinkingSaysNothingAndTheLastCellW
     EXPECT_TRUE(BanniereMontre(*base, "data0204"));
     EXPECT_FALSE(base->pctBat.visible());
     EXPECT_TRUE(base->pctBH.pic().memeRegion(206, 1, base->pctBase.pic(), 368, 0, 48, 48));
-    EXPECT_EQ(textes, (std::vector<std::string>{"FIN DU COMBAT  ENNEMI EN DEROUTE   ",
-                                                "               VOUS AVEZ GAGNE     ",
-                                                "VOUS POUVEZ REJOINDRE VOTRE BASE   ", "                   VICTOIRE"}));
+    EXPECT_EQ(textes, (std::vector<std::string>{
+                          "FIN DU COMBAT  ENNEMI EN DEROUTE   ", "               VOUS AVEZ GAGNE     ",
+                          "VOUS POUVEZ REJOINDRE VOTRE BASE   ", "                   VICTOIRE"}));
 }
 
 TEST_F(CombatTirJoueur, ChercheurRaysRunToTheEdgePassFiredCellsAndStopOnAShip) {
@@ -146,7 +147,8 @@ TEST_F(CombatTirJoueur, SuperTirAtACornerTreatsTheFourCellsInsideAndLeavesFiredO
     const Grille avant = base->grilleEnnemi;
     base->superTir = -1;
     TirMission(0, 0);
-    const std::map<std::pair<int32_t, int32_t>, bool> attendues{{{0, 0}, false}, {{1, 0}, true}, {{1, 1}, false}};
+    const std::map<std::pair<int32_t, int32_t>, bool> attendues{
+        {{0, 0}, false}, {{1, 0}, true}, {{1, 1}, false}};
     EXPECT_EQ(Marques(avant), attendues);
     EXPECT_EQ(base->grilleEnnemi[2][0], 4);
     EXPECT_EQ(base->superTir, 0);
@@ -159,13 +161,14 @@ TEST_F(CombatTirJoueur, LastCellsTakenByAWeaponEndTheBattleWithTheSquadronsTexts
         bool banniere;
         std::vector<std::string> textes;
     };
-    for (const Cas& c :
-         {Cas{8, true,
-              {"FLOTTE AMIRALE ENNEMIE DETRUITE", "LA VICTOIRE EST TOTALE         ", "FELICITATIONS COMMANDANT       ",
-               "VOTRE MISSION EST UN SUCCES    "}},
-          Cas{3, false,
-              {"FIN DU COMBAT        ", "ENNEMI REPOUSSE      ", "LA ZONE EST LIBRE    ",
-               "VOUS POUVEZ CONTINUER VOTRE MISSION"}}}) {
+    for (const Cas& c : {Cas{8,
+                             true,
+                             {"FLOTTE AMIRALE ENNEMIE DETRUITE", "LA VICTOIRE EST TOTALE         ",
+                              "FELICITATIONS COMMANDANT       ", "VOTRE MISSION EST UN SUCCES    "}},
+                         Cas{3,
+                             false,
+                             {"FIN DU COMBAT        ", "ENNEMI REPOUSSE      ", "LA ZONE EST LIBRE    ",
+                              "VOUS POUVEZ CONTINUER VOTRE MISSION"}}}) {
         SCOPED_TRACE(c.codeCarte);
         textes.clear();
         base->RemiseFinPartie();
@@ -192,7 +195,7 @@ TEST_F(CombatTirJoueur, LastCellsTakenByAWeaponEndTheBattleWithTheSquadronsTexts
 // ---- The enemy's fire.
 
 class CombatTirEnnemi : public Plateau {
-protected:
+  protected:
     void SetUp() override {
         Plateau::SetUp();
         // The fire below is aimed through the follow-up: any draw is a fault of the test.
@@ -223,8 +226,10 @@ protected:
     void Tire(bool mission) {
         base->etat = mission ? Etat::MTirEnnemi : Etat::TirEnnemi;
         t0 = plat::Timer();
-        if (mission) base->TirEnnemiMission();
-        else base->TirEnnemiCombat();
+        if (mission)
+            base->TirEnnemiMission();
+        else
+            base->TirEnnemiCombat();
     }
 
     std::map<std::string, double> premiers;  // the first moment each sound had been heard
@@ -238,12 +243,13 @@ TEST_F(CombatTirEnnemi, HitTextsNameTheShipAndItsLastCellAndTheMissionLosesTheSh
         bool mission;
         const char* texte;
     };
-    for (const Cas& c : {Cas{1, 2, false, "PORTE AVIONS TOUCHE "}, Cas{1, 1, false, "PORTE AVIONS ENDOMMAGE  "},
-                         Cas{1, 1, true, "PORTE AVIONS ENDOMMAGE  "}, Cas{2, 4, false, "CROISEUR TOUCHE     "},
-                         Cas{2, 1, true, "CROISEUR PERDU      "}, Cas{3, 2, true, "ESCORTEUR TOUCHE    "},
-                         Cas{3, 1, false, "ESCORTEUR PERDU     "}, Cas{4, 2, false, "VEDETTE TOUCHEE     "},
-                         Cas{4, 1, true, "VEDETTE PERDUE      "}, Cas{5, 2, true, "VEDETTE TOUCHEE     "},
-                         Cas{5, 1, false, "VEDETTE PERDUE      "}}) {
+    for (const Cas& c :
+         {Cas{1, 2, false, "PORTE AVIONS TOUCHE "}, Cas{1, 1, false, "PORTE AVIONS ENDOMMAGE  "},
+          Cas{1, 1, true, "PORTE AVIONS ENDOMMAGE  "}, Cas{2, 4, false, "CROISEUR TOUCHE     "},
+          Cas{2, 1, true, "CROISEUR PERDU      "}, Cas{3, 2, true, "ESCORTEUR TOUCHE    "},
+          Cas{3, 1, false, "ESCORTEUR PERDU     "}, Cas{4, 2, false, "VEDETTE TOUCHEE     "},
+          Cas{4, 1, true, "VEDETTE PERDUE      "}, Cas{5, 2, true, "VEDETTE TOUCHEE     "},
+          Cas{5, 1, false, "VEDETTE PERDUE      "}}) {
         SCOPED_TRACE(testing::Message() << "ship " << c.navire << ", " << c.intacts << " left, "
                                         << (c.mission ? "mission" : "combat"));
         textes.clear();
@@ -295,13 +301,14 @@ TEST_F(CombatTirEnnemi, TheLastCellOfTheFleetBringsTheDefeatOfEachKindWithoutAVo
         bool mission;
         std::vector<std::string> textes;
     };
-    for (const Cas& c : {Cas{false,
-                             {"VEDETTE PERDUE      ", "     COMBAT SANS DOUTE INEGAL", "     VOUS AVEZ PERDU     ",
-                              "NOUS ENVOYONS DES SECOURS", "RESTONS EN CONTA BLUP BLUP",
-                              "     BLUP BLUP BLUP BLUP BLUP ", ""}},
-                         Cas{true,
-                             {"VEDETTE PERDUE      ", "     COMBAT PERDU        ", "VOTRE FLOTTE EST DETRUITE",
-                              "LA MISSION EST TERMINEE  ", "NOUS ENVOYONS CEPENDANT DES SECOURS"}}}) {
+    for (const Cas& c :
+         {Cas{false,
+              {"VEDETTE PERDUE      ", "     COMBAT SANS DOUTE INEGAL", "     VOUS AVEZ PERDU     ",
+               "NOUS ENVOYONS DES SECOURS", "RESTONS EN CONTA BLUP BLUP", "     BLUP BLUP BLUP BLUP BLUP ",
+               ""}},
+          Cas{true,
+              {"VEDETTE PERDUE      ", "     COMBAT PERDU        ", "VOTRE FLOTTE EST DETRUITE",
+               "LA MISSION EST TERMINEE  ", "NOUS ENVOYONS CEPENDANT DES SECOURS"}}}) {
         SCOPED_TRACE(c.mission ? "mission" : "combat");
         textes.clear();
         base->ChargeImages();
