@@ -337,7 +337,8 @@ Image Forme::compose() const {
 
 void Forme::presente() {
     sale_ = false;
-    if (!fenetre_ || !visible_) return;
+    // Without a screen nobody looks: compose() still gives the picture to whoever asks.
+    if (!fenetre_ || !visible_ || !EcranReel()) return;
     SDL_Surface* ecranFenetre = SDL_GetWindowSurface(fenetre_);
     if (!ecranFenetre) return;
     const Image im = compose();

@@ -219,6 +219,9 @@ void Initialise() {
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // Nothing is kept between runs but the settings file, written at start: a terminate or interrupt
+    // signal may end the process at once, as it does for any program (a logout must not hang on us).
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) throw std::runtime_error(std::string("SDL : ") + SDL_GetError());
     e.video = true;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
