@@ -72,6 +72,10 @@ public:
     void PartieCombat();
     void PartieMission();
     void RemiseFinPartie();
+    // Every ship afloat, unplaced, at full strength.
+    void RemetFlotte();
+    // Salvoes until the battle is won, lost or abandoned; n numbers the shots and runs on.
+    void EchangeSalves(bool mission, int32_t& n);
     void AfficheCompteur(int32_t n);
     // Waits, running events, until etat takes one of the values.
     void AttendEtat(std::initializer_list<int32_t> valeurs);

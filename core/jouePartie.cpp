@@ -45,27 +45,12 @@ void FrmBase::PartieCombat() {
     modeTir = 0;
     forceEnnemie = 5;
     colSatellite = -10;
-    for (int k = 1; k <= 5; ++k) {
-        navireAFlot[k] = -1;
-        navirePose[k] = 0;
-    }
-    navireIntacts = {0, 5, 4, 3, 2, 2};
+    RemetFlotte();
     NouveauCombat();
     AttendEtat({Etat::Aucun, Etat::TirEnnemi});
     if (etat == Etat::Aucun) return;
     int32_t n = 1;
-    for (;;) {
-        JoueSon("data0007");
-        AfficheTexte("TIR ADVERSE");
-        TirEnnemiCombat();
-        AfficheCompteur(n);
-        n = n + 1;
-        if (etat == Etat::Aucun || etat == Etat::Defaite) break;
-        AttendEtat({Etat::TirEnnemi, Etat::Aucun, Etat::Victoire});
-        AfficheCompteur(n);
-        n = n + 1;
-        if (etat == Etat::Aucun || etat == Etat::Victoire) break;
-    }
+    EchangeSalves(false, n);
     colSatellite = -10;
     // A won or lost battle stays on the board until the quit control.
     AttendEtat({Etat::Aucun});
@@ -78,11 +63,7 @@ void FrmBase::PartieMission() {
     superTir = 0;
     chercheur = 0;
     colSatellite = -10;
-    for (int k = 1; k <= 5; ++k) {
-        navireAFlot[k] = -1;
-        navirePose[k] = 0;
-    }
-    navireIntacts = {0, 5, 4, 3, 2, 2};
+    RemetFlotte();
     PrepareCarte();
     int32_t n = 1;
     for (;;) {
@@ -97,18 +78,7 @@ void FrmBase::PartieMission() {
         AttendEtat({Etat::Aucun, Etat::TirEnnemi});
         if (etat == Etat::Aucun) return;
         etat = Etat::MTirEnnemi;
-        for (;;) {
-            JoueSon("data0007");
-            AfficheTexte("TIR ADVERSE");
-            TirEnnemiMission();
-            AfficheCompteur(n);
-            n = n + 1;
-            if (etat == Etat::Aucun || etat == Etat::Defaite) break;
-            AttendEtat({Etat::MTirEnnemi, Etat::Aucun, Etat::MVictoire});
-            AfficheCompteur(n);
-            n = n + 1;
-            if (etat == Etat::Aucun || etat == Etat::MVictoire) break;
-        }
+        EchangeSalves(true, n);
         if (etat == Etat::Aucun) return;
         if (etat == Etat::Defaite || carte[flotteX][flotteY] == 8) {
             colSatellite = -10;
@@ -131,6 +101,33 @@ void FrmBase::PartieMission() {
         for (int k = 2; k <= 5; ++k)
             if (navireAFlot[k]) navireIntacts[k] = plein[k];
         etat = Etat::Carte;
+    }
+}
+
+void FrmBase::RemetFlotte() {
+    for (int k = 1; k <= 5; ++k) {
+        navireAFlot[k] = -1;
+        navirePose[k] = 0;
+    }
+    navireIntacts = {0, 5, 4, 3, 2, 2};
+}
+
+void FrmBase::EchangeSalves(bool mission, int32_t& n) {
+    // The enemy always fires first; its salvoes take the odd numbers.
+    const int32_t aLui = mission ? Etat::MTirEnnemi : Etat::TirEnnemi;
+    const int32_t gagne = mission ? Etat::MVictoire : Etat::Victoire;
+    for (;;) {
+        JoueSon("data0007");
+        AfficheTexte("TIR ADVERSE");
+        if (mission) TirEnnemiMission();
+        else TirEnnemiCombat();
+        AfficheCompteur(n);
+        n = n + 1;
+        if (etat == Etat::Aucun || etat == Etat::Defaite) return;
+        AttendEtat({aLui, Etat::Aucun, gagne});
+        AfficheCompteur(n);
+        n = n + 1;
+        if (etat == Etat::Aucun || etat == gagne) return;
     }
 }
 
