@@ -53,5 +53,7 @@ void oublieControle(Controle* c);
 void oublieForme(Forme* f);
 void metAJourPointeur();
 double prochaineEcheance(double jusqua);
+// Under X11, waits up to that long (-1: no limit) for the server; false when there is no X window to watch.
+bool AttendEcranX(int millisecondes);
 
 }  // namespace plat::interne

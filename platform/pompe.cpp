@@ -314,6 +314,7 @@ void Bloque(double jusqua) {
         const double reste = cible - Timer();
         if (reste <= 0) return;
         const int ms = std::isinf(reste) ? -1 : int(std::ceil(reste * 1000.0));
+        if (interne::AttendEcranX(ms)) return;
         if (ms < 0)
             SDL_WaitEvent(nullptr);
         else
