@@ -5,8 +5,7 @@
 #include <cstdio>
 #include <string>
 
-#include "core/navires.h"
-#include "tests/x11/pilote.h"
+#include "tests/x11/partie.h"
 
 namespace vorn::pilote {
 namespace {
@@ -14,102 +13,6 @@ namespace {
 // Seeds whose runs cover the cases: the first two enemy salvoes hit, the walk goes straight and diagonally.
 constexpr unsigned long long graineCombat = 12;
 constexpr unsigned long long graineMission = 2;
-
-// A typed text is complete on screen 50 ms before the game takes input again: a click in between is lost.
-void LaisseFinirLeTexte() {
-    Dors(0.3);
-}
-
-// ---- The menu and the quit question, shared by both runs.
-
-struct Menu {
-    plat::Image image;
-    static constexpr Point bande(int k) { return {fenetreMenu.x + 160, fenetreMenu.y + 60 + 72 * k + 36}; }
-    bool affiche(const plat::Image& e) const { return MemeZone(e, fenetreMenu, image, 0, 0, 320, 60); }
-    // The lit look of a band is the picture's right half.
-    bool allume(const plat::Image& e, int k) const {
-        return MemeZone(e, {fenetreMenu.x + 40, fenetreMenu.y + 60 + 72 * k}, image, 360, 60 + 72 * k, 240,
-                        72);
-    }
-    bool eteint(const plat::Image& e, int k) const {
-        return MemeZone(e, {fenetreMenu.x + 40, fenetreMenu.y + 60 + 72 * k}, image, 40, 60 + 72 * k, 240,
-                        72);
-    }
-};
-
-void ChoisitAuMenu(Jeu& jeu, Compte& compte, const Menu& menu, int k, const std::string& nom) {
-    jeu.Attend("le menu", 10, [&](const plat::Image& e) { return menu.affiche(e); });
-    jeu.Deplace(Menu::bande(k));
-    jeu.Attend("la bande " + nom + " allumée", 3, [&](const plat::Image& e) { return menu.allume(e, k); });
-    compte.Verifie("menu : la bande " + nom + " s'allume sous le pointeur, QUITTER reste éteinte",
-                   menu.eteint(jeu.DerniereCapture(), 4));
-    jeu.Clic(Menu::bande(k));
-}
-
-// Close mark, "Oui", back at the menu, then QUITTER and a clean exit.
-void QuitteParLaQuestion(Jeu& jeu, Compte& compte, const Menu& menu) {
-    const plat::Image mess = jeu.Donnee("mess");
-    const auto question = [&](const plat::Image& e) { return MemeZone(e, fenetreMess, mess, 0, 0, 320, 26); };
-    compte.Verifie("pas de question avant la croix", !question(jeu.Capture()));
-    jeu.Obtient(
-        "la question de sortie", 4,
-        [&] {
-            jeu.Clic({fenetreJeu.x + 792, fenetreJeu.y + 9});
-        },
-        question);
-    compte.Verifie("la croix pose la question au centre de la fenêtre de jeu", true);
-    jeu.Clic({fenetreMess.x + 30 + 56, fenetreMess.y + 96 + 19});
-    jeu.Attend("le menu après « Oui »", 8,
-               [&](const plat::Image& e) { return menu.affiche(e) && !question(e); });
-    compte.Verifie("« Oui » ramène le menu", true);
-    jeu.Deplace(Menu::bande(4));
-    jeu.Attend("la bande QUITTER allumée", 3, [&](const plat::Image& e) { return menu.allume(e, 4); });
-    compte.Verifie("menu : QUITTER s'allume, COMBAT et MISSION sont éteintes",
-                   menu.eteint(jeu.DerniereCapture(), 0) && menu.eteint(jeu.DerniereCapture(), 1));
-    jeu.Clic(Menu::bande(4));
-    const auto statut = jeu.AttendFin(10);
-    compte.Verifie("QUITTER termine le programme avec le statut 0" +
-                       (statut ? (*statut ? " (statut " + std::to_string(*statut) + ")" : std::string())
-                               : " (toujours là)"),
-                   statut && *statut == 0);
-    if (!statut || *statut) std::printf("sortie du jeu :\n%s\n", jeu.Sortie().c_str());
-}
-
-// ---- Combat.
-
-struct Pose {
-    int32_t navire, x, y, sens;  // sens 1: along x
-};
-// The carrier lies along x (one right click), the others along y; none touches another.
-constexpr Pose flotte[5] = {{1, 0, 8, 1}, {2, 6, 0, 0}, {3, 8, 2, 0}, {4, 2, 1, 0}, {5, 4, 4, 0}};
-
-// Cell k of ship s in the sprite sheet; both patrol boats share their pictures.
-Point SpriteNavire(int32_t s, int32_t sens, int32_t k) {
-    const int32_t rang = std::min(s, 4) - 1;
-    return sens == 1 ? Point{32 * k, 118 + 32 * rang} : Point{32 * rang, 246 + 32 * k};
-}
-
-bool NavireDessine(const plat::Image& e, const plat::Image& planche, const Pose& p) {
-    for (int32_t k = 0; k < LongueurNavire(p.navire); ++k) {
-        const Point s = SpriteNavire(p.navire, p.sens, k);
-        const Point c = Case(ecranGauche, p.x + (p.sens ? k : 0), p.y + (p.sens ? 0 : k));
-        if (!MemeZone(e, {c.x - 16, c.y - 16}, planche, s.x, s.y, 32, 32)) return false;
-    }
-    return true;
-}
-
-Grille GrilleDe(const Pose (&poses)[5]) {
-    Grille g{};
-    for (const Pose& p : poses)
-        for (int32_t k = 0; k < LongueurNavire(p.navire); ++k)
-            g[p.x + (p.sens ? k : 0)][p.y + (p.sens ? 0 : k)] = p.navire;
-    return g;
-}
-
-// A cell of a screen holds a 32 x 32 picture.
-bool CaseMontre(const plat::Image& e, Point ecran, Cellule c, const plat::Image& ref, int rx, int ry) {
-    return MemeZone(e, {ecran.x + 8 + 32 * c.x, ecran.y + 3 + 32 * c.y}, ref, rx, ry, 32, 32);
-}
 
 // The enemy's marker on the player's grid: the miss marker on water, the flame masked over the ship.
 plat::Image MarqueEnnemie(const plat::Image& planche, const Grille& posee, Cellule c) {
@@ -175,45 +78,14 @@ void TirJoueur(Jeu& jeu, Compte& compte, Cellule c, bool touche) {
 }
 
 void Combat(Jeu& jeu, Compte& compte, const Menu& menu) {
-    const plat::Image& planche = jeu.Planche();
     CombatRejoue rejeu = RejoueCombat(graineCombat);
     ChoisitAuMenu(jeu, compte, menu, 0, "COMBAT");
 
-    const plat::Image panneau = jeu.Donnee("data0202");
-    jeu.Attend("« DISPOSEZ VOS NAVIRES »", 10,
-               [&](const plat::Image& e) { return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES"); });
-    compte.Verifie("le panneau de placement est sur l'écran de droite",
-                   MemeZone(jeu.DerniereCapture(), ecranDroit, panneau, 0, 0, 308, 294));
-    LaisseFinirLeTexte();
+    PlaceFlotte(jeu, compte);
 
-    for (const Pose& p : flotte) {
-        const int32_t k = p.navire;
-        // Picked from its panel row, turned over an empty cell, dropped on cells no ship holds yet.
-        const auto pose = [&] {
-            jeu.Clic({ecranDroit.x + (k == 5 ? 230 : 77), ecranDroit.y + 3 + 72 * (std::min(k, 4) - 1) + 36});
-            if (p.sens == 1) {
-                jeu.Deplace(Case(ecranGauche, 0, 0));
-                jeu.Clic(Case(ecranGauche, 0, 0), 3);
-            }
-            jeu.Deplace(Case(ecranGauche, p.x, p.y));
-            jeu.Clic(Case(ecranGauche, p.x, p.y));
-        };
-        jeu.Obtient("navire " + std::to_string(k) + " posé", 4, pose,
-                    [&](const plat::Image& e) { return NavireDessine(e, planche, p); });
-        compte.Verifie("navire " + std::to_string(k) + " posé sur ses cases" +
-                           (p.sens ? " (tourné au bouton droit)" : ""),
-                       true);
-    }
-    // The button lights once the text is typed.
-    jeu.Attend("« APPUYEZ SUR ALERTE » et le bouton allumé", 10, [&](const plat::Image& e) {
-        return LigneMontre(e, planche, "APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT") &&
-               MemeZone(e, {barreHaute.x + 206, barreHaute.y + 1}, planche, 368, 51, 48, 48);
-    });
-    compte.Verifie("flotte posée : « APPUYEZ SUR ALERTE » et le bouton ALERTE s'allume", true);
-
-    const Grille posee = GrilleDe(flotte);
+    const Grille posee = GrilleFlotte();
     Grille joueur = posee;
-    jeu.Clic({fenetreJeu.x + 171 + 203 + 26, fenetreJeu.y + 203 + 25});
+    jeu.Clic(boutonAlerte);
     SalveEnnemie(jeu, compte, rejeu, joueur, posee, 1);
 
     const auto premiere = [&](bool navire) {

@@ -344,7 +344,7 @@ std::vector<Point> CheminVersEscadre(const Carte& carte, Point depart) {
 }
 
 void Compte::Verifie(const std::string& quoi, bool vrai) {
-    std::printf("%s %s\n", vrai ? "ok  " : "ÉCHEC", quoi.c_str());
+    if (bavard_ || !vrai) std::printf("%s %s\n", vrai ? "ok  " : "ÉCHEC", quoi.c_str());
     std::fflush(stdout);
     if (!vrai) echec_ = true;
 }

@@ -146,10 +146,13 @@ std::vector<Point> CheminVersEscadre(const Carte& carte, Point depart);
 // Report lines in the style of the shell tests.
 class Compte {
   public:
+    // Quiet: only the failures are printed.
+    explicit Compte(bool bavard = true) : bavard_(bavard) {}
     void Verifie(const std::string& quoi, bool vrai);
     bool echec() const { return echec_; }
 
   private:
+    bool bavard_;
     bool echec_ = false;
 };
 

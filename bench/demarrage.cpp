@@ -1,0 +1,87 @@
+// quelvorn-bench-demarrage: time from starting the game to the X server mapping its intro window, seen from
+// another X client in a private Xvfb. A fresh settings folder each run, as on a first start.
+// Usage: quelvorn-bench-demarrage <build folder> [runs, default 11]
+// Prints "key: value" lines; times in milliseconds.
+#include <X11/Xlib.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+#include "tests/x11/pilote.h"
+
+namespace vorn::pilote {
+namespace {
+
+double UnDemarrage(Display* d, const std::filesystem::path& programme) {
+    std::string modele = (std::filesystem::temp_directory_path() / "quelvorn-demarrage-XXXXXX").string();
+    if (!mkdtemp(modele.data())) throw Echec("dossier temporaire impossible");
+    const std::filesystem::path dossier = modele;
+    setenv("XDG_CONFIG_HOME", (dossier / "config").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
+    XEvent ev;
+    while (XPending(d)) XNextEvent(d, &ev);
+
+    const double t0 = Maintenant();
+    const pid_t pid = Lance({programme.string()});
+    double t1 = -1;
+    while (t1 < 0 && Maintenant() - t0 < 10) {
+        pollfd p{ConnectionNumber(d), POLLIN, 0};
+        poll(&p, 1, 100);
+        while (t1 < 0 && XPending(d)) {
+            XNextEvent(d, &ev);
+            if (ev.type != MapNotify) continue;
+            // The intro is the first window of its size; anything else the toolkit maps does not count.
+            XWindowAttributes a;
+            if (XGetWindowAttributes(d, ev.xmap.window, &a) && a.width == 640 && a.height == 480)
+                t1 = Maintenant();
+        }
+    }
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    std::error_code ec;
+    std::filesystem::remove_all(dossier, ec);
+    if (t1 < 0) throw Echec("la fenêtre d'introduction n'est pas apparue en 10 s");
+    return 1000 * (t1 - t0);
+}
+
+void Mesure(const std::filesystem::path& construction, int essais) {
+    const ServeurX serveur;
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    unsetenv("SDL_VIDEODRIVER");
+    unsetenv("QUELVORN_GRAINE");
+    Display* d = XOpenDisplay(nullptr);
+    if (!d) throw Echec("pas d'écran X");
+    XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
+    XSync(d, False);
+    std::vector<double> ms;
+    for (int i = 0; i < essais; ++i) ms.push_back(UnDemarrage(d, construction / "quelvorn"));
+    XCloseDisplay(d);
+    std::sort(ms.begin(), ms.end());
+    std::printf("demarrage_ms: %.1f\n", ms[ms.size() / 2]);
+    std::printf("demarrage_min_max_ms: %.1f %.1f\n", ms.front(), ms.back());
+    std::printf("demarrage_essais: %zu\n", ms.size());
+}
+
+}  // namespace
+}  // namespace vorn::pilote
+
+int main(int argc, char** argv) {
+    if (argc < 2) {
+        std::fprintf(stderr, "usage : quelvorn-bench-demarrage <dossier de construction> [essais]\n");
+        return 2;
+    }
+    try {
+        vorn::pilote::Mesure(std::filesystem::absolute(argv[1]),
+                             argc > 2 ? std::max(1, std::atoi(argv[2])) : 11);
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "quelvorn-bench-demarrage : %s\n", e.what());
+        return 1;
+    }
+    return 0;
+}
