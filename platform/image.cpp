@@ -41,6 +41,12 @@ Image& Image::operator=(const Image& autre) {
         s_.reset();
         return *this;
     }
+    // A refresh copies onto a picture of the same size many times a second: keep its buffer rather
+    // than allocate a new one each time (very slow under AddressSanitizer).
+    if (s_ && s_->w == autre.s_->w && s_->h == autre.s_->h && autre.s_->format->format == kFormat) {
+        for (int y = 0; y < s_->h; ++y) std::memcpy(ligne(s_.get(), y), ligne(autre.s_.get(), y), size_t(s_->w) * 4);
+        return *this;
+    }
     s_.reset(SDL_ConvertSurfaceFormat(autre.s_.get(), kFormat, 0));
     if (!s_) throw std::runtime_error(std::string("surface : ") + SDL_GetError());
     return *this;

@@ -69,6 +69,25 @@ TEST(Blt, CopiesAndWithOrAndClipsAtEveryEdge) {
     EXPECT_EQ(defile.pixel(3, 0).r, 5);
 }
 
+// A refresh copies a surface onto its shown picture: the same size reuses the buffer, no allocation.
+TEST(Image, CopyOntoTheSameSizeKeepsItsBufferAndStaysIndependent) {
+    vorn::test::InitialiseSansEcran();
+    plat::Image src(5, 3, {1, 2, 3});
+    src.metPixel(4, 2, {7, 8, 9});
+    plat::Image copie(5, 3);
+    const void* tampon = copie.surface();
+    copie = src;
+    EXPECT_EQ(static_cast<const void*>(copie.surface()), tampon);
+    EXPECT_TRUE(copie.memeRegion(0, 0, src, 0, 0, 5, 3));
+    src.metPixel(0, 0, {4, 4, 4});
+    EXPECT_EQ(copie.pixel(0, 0), (plat::Couleur{1, 2, 3}));
+    plat::Image autre(2, 2);
+    autre = src;
+    ASSERT_EQ(autre.largeur(), 5);
+    ASSERT_EQ(autre.hauteur(), 3);
+    EXPECT_TRUE(autre.memeRegion(0, 0, src, 0, 0, 5, 3));
+}
+
 class Pompe : public ::testing::Test {
 protected:
     void SetUp() override {
