@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and be tested, only those missing.
 set -euo pipefail
-paquets=(cmake g++ clang pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-         fonts-liberation2 xdg-utils libgtest-dev googletest
+# libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed).
+paquets=(cmake g++ clang libclang-rt-dev pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
+         libsdl2-ttf-dev fonts-liberation2 xdg-utils libgtest-dev googletest
          xvfb xdotool imagemagick x11-utils x11-xserver-utils desktop-file-utils appstream)
 manquants=()
 for p in "${paquets[@]}"; do
