@@ -1,8 +1,25 @@
 #!/usr/bin/env bash
-# Builds QuelVorn (installing what is missing) and runs every test.
+# Builds QuelVorn (installing what is missing) and runs every test: the plain build, the same suite built
+# with AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing of the map and settings readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
+jobs=$(nproc)
+
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
-ctest --test-dir build --output-on-failure -j"$(nproc)"
+cmake --build build -j"$jobs"
+ctest --test-dir build --output-on-failure -j"$jobs"
+
+# Every sanitizer report aborts its test. The soak plays 400 games there instead of 2,000: each costs
+# several times more.
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=ON >/dev/null
+cmake --build build-asan -j"$jobs"
+QUELVORN_SOAK_PARTIES=400 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+# Also a report from a process whose exit status no test reads.
+if grep -E 'SUMMARY: (AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer)' \
+    build-asan/Testing/Temporary/LastTest.log; then
+    echo "Rapport de sanitizer : voir build-asan/Testing/Temporary/LastTest.log" >&2
+    exit 1
+fi
+
+fuzz/run.sh 30 build-fuzz
