@@ -50,7 +50,7 @@ void Controle::Move(int x, int y, int w, int h) {
     y_ = y;
     if ((w != w_ || h != h_) && surface_) {
         dessin_.redimensionne(w, h, fond_);
-        affiche_.redimensionne(w, h, fond_);
+        if (!affiche_.vide()) affiche_.redimensionne(w, h, fond_);
     }
     w_ = w;
     h_ = h;
@@ -61,6 +61,7 @@ void Controle::setVisible(bool v) {
     if (v == visible_) return;
     visible_ = v;
     if (!v) interne::oublieControle(this);
+    if (v && surface_ && affiche_.vide()) affiche_ = dessin_;
     salit();
 }
 
@@ -90,22 +91,25 @@ void Controle::Cls() {
 
 void Controle::LoadPicture(const std::string& chemin) { setPicture(Image::Charge(chemin)); }
 
-void Controle::setPicture(const Image& image) {
+void Controle::setPicture(Image image) {
     if (surface_) {
         if (tailleAuto_) {
             w_ = image.largeur();
             h_ = image.hauteur();
-            dessin_ = image;
+            dessin_ = std::move(image);
         } else {
             dessin_ = Image(std::max(w_, 1), std::max(h_, 1), fond_);
             Blt(image, 0, 0, image.largeur(), image.hauteur(), dessin_, 0, 0);
         }
-        affiche_ = dessin_;
+        // A hidden surface takes what it shows when it is shown: the sprite sheet, never shown, would
+        // otherwise hold its 1.8 MB twice.
+        if (visible_) affiche_ = dessin_;
+        else affiche_ = Image();
     } else {
         // An image control takes the size of its picture.
-        image_ = image;
-        w_ = image.largeur();
-        h_ = image.hauteur();
+        image_ = std::move(image);
+        w_ = image_.largeur();
+        h_ = image_.hauteur();
     }
     salit();
 }
@@ -212,8 +216,8 @@ void Forme::setFond(Couleur c) {
     salit();
 }
 
-void Forme::setPicture(const Image& image) {
-    picture_ = image;
+void Forme::setPicture(Image image) {
+    picture_ = std::move(image);
     salit();
 }
 
@@ -319,6 +323,12 @@ void Forme::setToujoursDessus(bool oui) {
 
 Image Forme::compose() const {
     Image im(w_, h_, fond_);
+    composeDans(im);
+    return im;
+}
+
+void Forme::composeDans(Image& im) const {
+    im.remplit(fond_);
     if (!picture_.vide()) Blt(picture_, 0, 0, picture_.largeur(), picture_.hauteur(), im, 0, 0);
     for (const Controle* c : enfants_) c->compose(im, 0, 0, 0, 0, w_, h_);
     const interne::Etat& e = interne::etat();
@@ -332,7 +342,6 @@ Image Forme::compose() const {
         im.boite(bx + 1, by + 1, bx + tw - 2, by + th - 2, {0xFF, 0xF4, 0xC8});
         im.texte(bx + 4, by + 2, e.survol->tooltip, p, {0x1B, 0x23, 0x2C});
     }
-    return im;
 }
 
 void Forme::presente() {
@@ -341,13 +350,18 @@ void Forme::presente() {
     if (!fenetre_ || !visible_ || !EcranReel()) return;
     SDL_Surface* ecranFenetre = SDL_GetWindowSurface(fenetre_);
     if (!ecranFenetre) return;
-    const Image im = compose();
     const int k = interne::etat().echelle;
-    if (k == 1) {
-        SDL_BlitSurface(im.surface(), nullptr, ecranFenetre, nullptr);
+    if (k == 1 && ecranFenetre->w == w_ && ecranFenetre->h == h_ &&
+        ecranFenetre->format->format == SDL_PIXELFORMAT_XRGB8888) {
+        // Our own pixel format: compose straight into the framebuffer, with no picture of the whole window
+        // made and copied each frame.
+        Image cible = Image::Emprunte(ecranFenetre);
+        composeDans(cible);
+    } else if (k == 1) {
+        SDL_BlitSurface(compose().surface(), nullptr, ecranFenetre, nullptr);
     } else {
         SDL_Rect d{0, 0, w_ * k, h_ * k};
-        SDL_BlitScaled(im.surface(), nullptr, ecranFenetre, &d);
+        SDL_BlitScaled(compose().surface(), nullptr, ecranFenetre, &d);
     }
     SDL_UpdateWindowSurface(fenetre_);
 }

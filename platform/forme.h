@@ -71,7 +71,7 @@ public:
     void Cls();
     // Loads a picture as the surface's content (or the control's own picture for an image) and shows it.
     void LoadPicture(const std::string& chemin);
-    void setPicture(const Image& image);
+    void setPicture(Image image);
 
     // Label: a caption drawn over the container.
     void faitEtiquette(std::shared_ptr<Police> police, Couleur couleur, bool centre);
@@ -130,7 +130,7 @@ public:
     void centreSur(const Forme& proprietaire);
 
     void setFond(Couleur c);
-    void setPicture(const Image& image);
+    void setPicture(Image image);
     void LoadPicture(const std::string& chemin);
     Image& picture() { return picture_; }
     const Image& picture() const { return picture_; }
@@ -158,6 +158,8 @@ public:
     bool sale() const { return sale_; }
     // Composes the window's picture and its visible controls, as the screen shows them.
     Image compose() const;
+    // The same into a picture of the window's size.
+    void composeDans(Image& im) const;
     void presente();
 
     Controle* controleSous(int x, int y);

@@ -64,6 +64,14 @@ Image Image::Charge(const std::string& chemin) {
     return im;
 }
 
+Image Image::Emprunte(SDL_Surface* surface) {
+    // SDL counts the references: our release only drops ours.
+    ++surface->refcount;
+    Image im;
+    im.s_.reset(surface);
+    return im;
+}
+
 int Image::largeur() const { return s_ ? s_->w : 0; }
 int Image::hauteur() const { return s_ ? s_->h : 0; }
 

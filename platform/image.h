@@ -44,6 +44,9 @@ public:
 
     // Any picture format SDL_image knows, by content: our data files carry no extension.
     static Image Charge(const std::string& chemin);
+    // A picture over a surface owned elsewhere (a window's framebuffer): drawing on it draws there. The
+    // surface must be 32-bit XRGB and outlive the picture.
+    static Image Emprunte(SDL_Surface* surface);
 
     int largeur() const;
     int hauteur() const;
