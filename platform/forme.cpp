@@ -256,16 +256,24 @@ void Forme::creeFenetre() {
 void Forme::appliqueForme() {
     if (!fenetre_ || !region_ || !SDL_IsShapedWindow(fenetre_)) return;
     const int k = interne::etat().echelle;
-    SDL_Surface* m = SDL_CreateRGBSurfaceWithFormat(0, w_ * k, h_ * k, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!m) return;
-    const std::vector<unsigned char> masque = region_->masque(w_, h_);
-    for (int y = 0; y < h_ * k; ++y) {
-        Uint32* l = reinterpret_cast<Uint32*>(static_cast<Uint8*>(m->pixels) + y * m->pitch);
-        for (int x = 0; x < w_ * k; ++x) l[x] = masque[size_t(y / k) * w_ + x / k] ? 0xFFFFFFFFu : 0x00000000u;
+    std::vector<unsigned char> masque = region_->masque(w_, h_);
+    if (k > 1) {
+        std::vector<unsigned char> agrandi(size_t(w_ * k) * size_t(h_ * k));
+        for (int y = 0; y < h_ * k; ++y)
+            for (int x = 0; x < w_ * k; ++x) agrandi[size_t(y) * w_ * k + x] = masque[size_t(y / k) * w_ + x / k];
+        masque.swap(agrandi);
     }
+    // The mask itself as the shape, one byte a pixel, read through a palette (0 black, 255 white) with black
+    // as the transparent key: the intro is shown sooner without a 32-bit copy of it.
+    SDL_Surface* m =
+        SDL_CreateRGBSurfaceWithFormatFrom(masque.data(), w_ * k, h_ * k, 8, w_ * k, SDL_PIXELFORMAT_INDEX8);
+    if (!m) return;
+    const SDL_Color noir{0, 0, 0, 255}, blanc{255, 255, 255, 255};
+    SDL_SetPaletteColors(m->format->palette, &noir, 0, 1);
+    SDL_SetPaletteColors(m->format->palette, &blanc, 255, 1);
     SDL_WindowShapeMode mode;
-    mode.mode = ShapeModeBinarizeAlpha;
-    mode.parameters.binarizationCutoff = 128;
+    mode.mode = ShapeModeColorKey;
+    mode.parameters.colorKey = noir;
     SDL_SetWindowShape(fenetre_, m, &mode);
     SDL_FreeSurface(m);
     // The shape call parks the window; put it back where it belongs.

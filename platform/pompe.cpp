@@ -224,9 +224,6 @@ void Initialise() {
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) throw std::runtime_error(std::string("SDL : ") + SDL_GetError());
     e.video = true;
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        // No audio device: the game plays silently.
-    }
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
     if (const char* s = std::getenv("QUELVORN_ECHELLE")) e.echelle = std::clamp(std::atoi(s), 1, 4);

@@ -93,11 +93,64 @@ bool Region::contient(int x, int y) const {
     return false;
 }
 
+namespace {
+
+// Row y of a polygon, with exactly the pixels dansPolygone accepts: those on an edge, then the even-odd rule
+// on the same crossings, counted once for the row instead of once per pixel.
+void lignePolygone(const std::vector<Point>& pts, int y, int w, unsigned char* ligne, std::vector<double>& croisements) {
+    const size_t n = pts.size();
+    if (n < 3) return;
+    croisements.clear();
+    const double py = y;
+    for (size_t i = 0, j = n - 1; i < n; j = i++) {
+        const Point& a = pts[i];
+        const Point& b = pts[j];
+        if ((a.y > py) != (b.y > py)) croisements.push_back(a.x + (py - a.y) * double(b.x - a.x) / double(b.y - a.y));
+    }
+    std::sort(croisements.begin(), croisements.end());
+    size_t passes = 0;
+    for (int x = 0; x < w; ++x) {
+        while (passes < croisements.size() && croisements[passes] <= x) ++passes;
+        if ((croisements.size() - passes) % 2 == 1) ligne[x] = 255;
+    }
+    for (size_t i = 0; i < n; ++i) {
+        const Point& a = pts[i];
+        const Point& b = pts[(i + 1) % n];
+        if (y < std::min(a.y, b.y) || y > std::max(a.y, b.y)) continue;
+        int debut = std::min(a.x, b.x), fin = std::max(a.x, b.x);
+        if (a.y != b.y) {
+            // The one point of the row on the edge, if it falls on a whole pixel.
+            const long long num = (long long)(b.x - a.x) * (y - a.y);
+            if (num % (b.y - a.y) != 0) continue;
+            debut = fin = a.x + int(num / (b.y - a.y));
+        }
+        for (int x = std::max(debut, 0); x <= std::min(fin, w - 1); ++x) ligne[x] = 255;
+    }
+}
+
+}  // namespace
+
 std::vector<unsigned char> Region::masque(int w, int h) const {
     std::vector<unsigned char> m(size_t(w) * size_t(h), 0);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            if (contient(x, y)) m[size_t(y) * w + x] = 255;
+    std::vector<double> croisements;
+    for (int y = 0; y < h; ++y) {
+        unsigned char* ligne = m.data() + size_t(y) * w;
+        for (const Piece& p : pieces_) {
+            switch (p.genre) {
+                case Genre::Rect:
+                    if (y >= p.y1 && y < p.y2)
+                        for (int x = std::max(p.x1, 0); x < std::min(p.x2, w); ++x) ligne[x] = 255;
+                    break;
+                case Genre::Arrondi:
+                    for (int x = std::max(p.x1, 0); x < std::min(p.x2, w); ++x)
+                        if (dansArrondi(x, y, p.x1, p.y1, p.x2, p.y2, p.ew, p.eh)) ligne[x] = 255;
+                    break;
+                case Genre::Polygone:
+                    lignePolygone(p.points, y, w, ligne, croisements);
+                    break;
+            }
+        }
+    }
     return m;
 }
 

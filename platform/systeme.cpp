@@ -75,7 +75,10 @@ struct Zefutil::Impl {
 };
 
 Zefutil::Zefutil() : impl_(std::make_unique<Impl>()) {
-    if (SDL_WasInit(SDL_INIT_AUDIO) && Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0) {
+    // Audio starts with the first player, after the intro is up: a sound server costs start-up time. With no
+    // audio device the game plays silently.
+    const bool audio = SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+    if (audio && Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0) {
         Mix_AllocateChannels(8);
         impl_->audio = true;
     }

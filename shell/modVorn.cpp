@@ -112,11 +112,12 @@ int Main() {
             plat::Randomize(std::strtoull(g, nullptr, 10));
         else
             plat::Randomize();
-        plat::DefinitPoliceBulles(polices().bulles);
-        plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);
         {
             auto intro = std::make_unique<FrmIntro>();
             intro->Show();
+            // Needed only once the pointer moves over the intro: loaded while it is already on screen.
+            plat::DefinitPoliceBulles(polices().bulles);
+            plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);
             const std::filesystem::path base = plat::DossierConfiguration();
             std::error_code ec;
             std::filesystem::create_directories(base, ec);
