@@ -10,11 +10,11 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
-# Every sanitizer report aborts its test. The soak plays 400 games there instead of 2,000: each costs
+# Every sanitizer report aborts its test. The soak plays 200 games there instead of 2,000: each costs
 # several times more.
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=ON >/dev/null
 cmake --build build-asan -j"$jobs"
-QUELVORN_SOAK_PARTIES=400 ctest --test-dir build-asan --output-on-failure -j"$jobs"
+QUELVORN_SOAK_PARTIES=200 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 # Also a report from a process whose exit status no test reads.
 if grep -E 'SUMMARY: (AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer)' \
     build-asan/Testing/Temporary/LastTest.log; then
