@@ -49,19 +49,28 @@ void oublieForme(Forme* f) {
     }
 }
 
+namespace {
+// The system pointers are made on first use: the window system's theme lookup delays the intro otherwise.
+SDL_Cursor* pointeurSysteme(SDL_Cursor*& c, SDL_SystemCursor genre) {
+    if (!c) c = SDL_CreateSystemCursor(genre);
+    return c;
+}
+}  // namespace
+
 void metAJourPointeur() {
     Etat& e = etat();
     if (!e.video) return;
-    SDL_Cursor* voulu = e.curseurFleche;
+    SDL_Cursor* voulu = nullptr;
     if (e.pointeurEcran == 11) {
-        voulu = e.curseurSablier;
+        voulu = pointeurSysteme(e.curseurSablier, SDL_SYSTEM_CURSOR_WAIT);
     } else if (e.survol) {
         switch (e.survol->pointeur) {
-            case Pointeur::Jeu: voulu = e.curseurJeu ? e.curseurJeu : e.curseurFleche; break;
-            case Pointeur::Deplacement: voulu = e.curseurDeplacement; break;
+            case Pointeur::Jeu: voulu = e.curseurJeu; break;
+            case Pointeur::Deplacement: voulu = pointeurSysteme(e.curseurDeplacement, SDL_SYSTEM_CURSOR_SIZEALL); break;
             case Pointeur::Defaut: break;
         }
     }
+    if (!voulu) voulu = pointeurSysteme(e.curseurFleche, SDL_SYSTEM_CURSOR_ARROW);
     if (voulu && SDL_GetCursor() != voulu) SDL_SetCursor(voulu);
 }
 
@@ -227,9 +236,6 @@ void Initialise() {
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
     if (const char* s = std::getenv("QUELVORN_ECHELLE")) e.echelle = std::clamp(std::atoi(s), 1, 4);
-    e.curseurFleche = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_ARROW);
-    e.curseurDeplacement = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_SIZEALL);
-    e.curseurSablier = SDL_CreateSystemCursor(SDL_SYSTEM_CURSOR_WAIT);
     e.initialise = true;
 }
 
