@@ -1,5 +1,6 @@
 // quelvorn-bench-demarrage: time from starting the game to the X server mapping its intro window, seen from
-// another X client in a private Xvfb. A fresh settings folder each run, as on a first start.
+// another X client in a private Xvfb. A fresh settings folder each run, as on a first start. Each run is
+// paired with one of a bare SDL window (quelvorn-bench-fenetre-nue), so that both meet the same load.
 // Usage: quelvorn-bench-demarrage <build folder> [runs, default 11]
 // Prints "key: value" lines; times in milliseconds.
 #include <X11/Xlib.h>
@@ -59,13 +60,17 @@ void Mesure(const std::filesystem::path& construction, int essais) {
     if (!d) throw Echec("pas d'écran X");
     XSelectInput(d, DefaultRootWindow(d), SubstructureNotifyMask);
     XSync(d, False);
-    std::vector<double> ms;
-    for (int i = 0; i < essais; ++i) ms.push_back(UnDemarrage(d, construction / "quelvorn"));
+    std::vector<double> jeu, nue;
+    for (int i = 0; i < essais; ++i) {
+        jeu.push_back(UnDemarrage(d, construction / "quelvorn"));
+        nue.push_back(UnDemarrage(d, construction / "quelvorn-bench-fenetre-nue"));
+    }
     XCloseDisplay(d);
-    std::sort(ms.begin(), ms.end());
-    std::printf("demarrage_ms: %.1f\n", ms[ms.size() / 2]);
-    std::printf("demarrage_min_max_ms: %.1f %.1f\n", ms.front(), ms.back());
-    std::printf("demarrage_essais: %zu\n", ms.size());
+    for (auto* v : {&jeu, &nue}) std::sort(v->begin(), v->end());
+    std::printf("demarrage_ms: %.1f\n", jeu[jeu.size() / 2]);
+    std::printf("demarrage_min_max_ms: %.1f %.1f\n", jeu.front(), jeu.back());
+    std::printf("demarrage_fenetre_nue_ms: %.1f\n", nue[nue.size() / 2]);
+    std::printf("demarrage_essais: %zu\n", jeu.size());
 }
 
 }  // namespace
