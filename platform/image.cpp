@@ -65,8 +65,9 @@ Image Image::Charge(const std::string& chemin) {
 }
 
 Image Image::Emprunte(SDL_Surface* surface) {
-    // SDL counts the references: our release only drops ours.
-    ++surface->refcount;
+    // SDL counts the references: our release only drops ours. It leaves a surface marked SDL_DONTFREE (a
+    // window's framebuffer) alone, reference and all, so take none there or the window never frees it.
+    if (!(surface->flags & SDL_DONTFREE)) ++surface->refcount;
     Image im;
     im.s_.reset(surface);
     return im;

@@ -1,4 +1,5 @@
 // The platform layer: outlines, rectangle copies, the pump, timers and the virtual clock.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -86,6 +87,25 @@ TEST(Image, CopyOntoTheSameSizeKeepsItsBufferAndStaysIndependent) {
     ASSERT_EQ(autre.largeur(), 5);
     ASSERT_EQ(autre.hauteur(), 3);
     EXPECT_TRUE(autre.memeRegion(0, 0, src, 0, 0, 5, 3));
+}
+
+// A window's framebuffer is borrowed each frame: the window must still be able to free it afterwards.
+TEST(Image, BorrowedSurfaceGoesBackWithItsReferenceCountUnchanged) {
+    vorn::test::InitialiseSansEcran();
+    for (const bool fenetre : {false, true}) {
+        SCOPED_TRACE(fenetre ? "tampon de fenêtre" : "surface ordinaire");
+        SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 3, 32, SDL_PIXELFORMAT_XRGB8888);
+        ASSERT_NE(s, nullptr);
+        if (fenetre) s->flags |= SDL_DONTFREE;  // as SDL marks a window's framebuffer
+        {
+            plat::Image im = plat::Image::Emprunte(s);
+            im.metPixel(3, 2, {9, 8, 7});
+        }
+        EXPECT_EQ(s->refcount, 1);
+        EXPECT_EQ(static_cast<const Uint32*>(s->pixels)[2 * s->pitch / 4 + 3] & 0xFFFFFF, 0x090807u);
+        s->flags &= ~SDL_DONTFREE;
+        SDL_FreeSurface(s);
+    }
 }
 
 class Pompe : public ::testing::Test {
