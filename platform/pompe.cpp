@@ -232,6 +232,12 @@ void Initialise() {
     // signal may end the process at once, as it does for any program (a logout must not hang on us).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) throw std::runtime_error(std::string("SDL : ") + SDL_GetError());
+    // With no display SDL falls back on its offscreen driver: the game would run unseen, holding the lock.
+    const char* pilote = SDL_getenv("SDL_VIDEODRIVER");
+    if (!EcranReel() && !(pilote && *pilote)) {
+        SDL_Quit();
+        throw std::runtime_error("aucun écran : lancez le jeu dans une session graphique (DISPLAY ou WAYLAND_DISPLAY)");
+    }
     e.video = true;
     IMG_Init(IMG_INIT_PNG);
     TTF_Init();
