@@ -19,10 +19,12 @@ TEST(Region, MaskHoldsExactlyThePixelsThePointTestAccepts) {
     };
     const Cas cas[] = {
         {"intro", Region::Polygone({{0, 0}, {639, 0}, {639, 394}, {450, 479}, {0, 479}}), 640, 480},
-        {"fenêtre de jeu", Region::Rectangle(0, 0, 800, 200).Union(Region::RectangleArrondi(0, 200, 800, 600, 64, 64)),
-         800, 600},
+        {"fenêtre de jeu",
+         Region::Rectangle(0, 0, 800, 200).Union(Region::RectangleArrondi(0, 200, 800, 600, 64, 64)), 800,
+         600},
         // Concave, with horizontal edges, a vertex on a row, a degenerate edge, and parts off the mask.
-        {"concave", Region::Polygone({{-5, 2}, {10, 2}, {10, 2}, {4, 8}, {12, 14}, {3, 14}, {7, 20}, {-3, 11}}), 11, 18},
+        {"concave",
+         Region::Polygone({{-5, 2}, {10, 2}, {10, 2}, {4, 8}, {12, 14}, {3, 14}, {7, 20}, {-3, 11}}), 11, 18},
         {"triangle de biais", Region::Polygone({{1, 1}, {17, 5}, {6, 13}}), 20, 16},
         {"union", Region::Polygone({{0, 0}, {5, 9}, {9, 0}}).Union(Region::Rectangle(3, 3, 12, 5)), 14, 10},
     };
@@ -31,7 +33,8 @@ TEST(Region, MaskHoldsExactlyThePixelsThePointTestAccepts) {
         const std::vector<unsigned char> m = c.r.masque(c.w, c.h);
         int differences = 0;
         for (int y = 0; y < c.h; ++y)
-            for (int x = 0; x < c.w; ++x) differences += (m[size_t(y) * c.w + x] == 255) != c.r.contient(x, y);
+            for (int x = 0; x < c.w; ++x)
+                differences += (m[size_t(y) * c.w + x] == 255) != c.r.contient(x, y);
         EXPECT_EQ(differences, 0);
     }
 }
