@@ -121,6 +121,9 @@ void FrmBase::Form_Load() {
     FormeFenetre();
     sonCoupe = 0;
     premierPlan = 0;
+    // After the defaults and before anything reads them: the bar is drawn from them by ChargeImages, the
+    // window shown by JouePartie.
+    ReprendOptions();
     ctlAnim1.setNom(cheminDonnees + "data0400");
     ctlAnim1.setInterval(1000);
     ctlAnim2.setNom(cheminDonnees + "data0401");

@@ -1,8 +1,31 @@
 // The option bar, the special-weapon switches and the two quit controls.
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
+#include "shell/preferences.h"
 
 namespace vorn {
+namespace {
+
+void EffaceTooltips(FrmBase& b) {
+    for (auto* c : {&b.imgQuitte[0], &b.imgQuitte[1], &b.imgDivers[0], &b.imgDivers[1], &b.imgDivers[2],
+                    &b.imgInter[0], &b.imgInter[1], &b.imgInter[2]})
+        c->tooltip.clear();
+}
+
+}  // namespace
+
+void FrmBase::ReprendOptions() {
+    const Preferences p = LitPreferences();
+    if (p.premierPlan) {
+        premierPlan = -1;
+        setToujoursDessus(true);
+    }
+    if (p.sonCoupe) sonCoupe = -1;
+    if (p.aideMasquee) {
+        aideMasquee = -1;
+        EffaceTooltips(*this);
+    }
+}
 
 void FrmBase::imgDivers_Click(int index) {
     JoueSon("data0005");
@@ -35,15 +58,15 @@ void FrmBase::imgDivers_Click(int index) {
             } else {
                 Sprite(468, 0, 28, 28, pctBV, 6, 156);
                 aideMasquee = -1;
-                for (auto* c : {&imgQuitte[0], &imgQuitte[1], &imgDivers[0], &imgDivers[1], &imgDivers[2],
-                                &imgInter[0], &imgInter[1], &imgInter[2]})
-                    c->tooltip.clear();
+                EffaceTooltips(*this);
             }
             break;
         default:
             return;
     }
     pctBV.Refresh();
+    // Kept for the next run as soon as it changes.
+    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0});
 }
 
 void FrmBase::imgInter_Click(int index) {

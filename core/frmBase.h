@@ -113,6 +113,8 @@ public:
     void imgDivers_Click(int index);
     void imgInter_Click(int index);
     void imgQuitte_Click(int index);
+    // The options kept from an earlier run, over the defaults the window loads with.
+    void ReprendOptions();
 
     // ---- Helpers shared by several routines.
     // Source copy from the sprite sheet.

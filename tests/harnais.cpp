@@ -12,16 +12,22 @@ void InitialiseSansEcran() {
     plat::Initialise();
 }
 
+std::filesystem::path DossiersTemporaires() {
+    std::random_device rd;
+    const auto dossier = std::filesystem::temp_directory_path() / ("quelvorn-test-" + std::to_string(rd()));
+    for (const char* d : {"config", "donnees", "run"}) std::filesystem::create_directories(dossier / d);
+    // Settings, options and records: never a real user's.
+    setenv("XDG_CONFIG_HOME", (dossier / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dossier / "donnees").c_str(), 1);
+    setenv("XDG_RUNTIME_DIR", (dossier / "run").c_str(), 1);
+    return dossier;
+}
+
 void Scenario::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QUELVORN_GRAINE", "4242", 1);
-    std::random_device rd;
-    dossier = std::filesystem::temp_directory_path() / ("quelvorn-test-" + std::to_string(rd()));
-    std::filesystem::create_directories(dossier / "config");
-    std::filesystem::create_directories(dossier / "run");
-    setenv("XDG_CONFIG_HOME", (dossier / "config").c_str(), 1);
-    setenv("XDG_RUNTIME_DIR", (dossier / "run").c_str(), 1);
+    dossier = DossiersTemporaires();
     plat::UtiliseHorlogeVirtuelle();
     plat::DefinitLimiteAttente(3600);
     plat::RemplaceHasard({});
@@ -82,6 +88,7 @@ int XCaseD(int x) { return 438 + 8 + 32 * x + 16; }
 namespace vorn::test {
 
 void Plateau::SetUp() {
+    dossier = DossiersTemporaires();
     InitialiseSansEcran();
     plat::UtiliseHorlogeVirtuelle(1000.0, {9, 5});
     plat::DefinitLimiteAttente(3600);
@@ -100,6 +107,8 @@ void Plateau::TearDown() {
     journalTextes = nullptr;
     base.reset();
     plat::DefinitJoueur({});
+    std::error_code ec;
+    std::filesystem::remove_all(dossier, ec);
 }
 
 }  // namespace vorn::test

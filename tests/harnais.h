@@ -21,6 +21,8 @@ namespace vorn::test {
 
 // Loads SDL headless once for a test that only needs surfaces and windows.
 void InitialiseSansEcran();
+// A new folder holding the settings, options, records and lock folders, which the environment now names.
+std::filesystem::path DossiersTemporaires();
 
 // A fresh settings folder, lock folder, virtual clock and seeded generator for each test.
 class Scenario : public ::testing::Test {
@@ -72,6 +74,7 @@ protected:
     void TearDown() override;
     std::unique_ptr<FrmBase> base;
     std::vector<std::string> textes;
+    std::filesystem::path dossier;  // temporary, removed afterwards
 };
 
 }  // namespace vorn::test

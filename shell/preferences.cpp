@@ -1,0 +1,86 @@
+// The three options of the option bar, kept from one run to the next in a small file of their own.
+#include "shell/preferences.h"
+
+#include <array>
+#include <cstdio>
+
+#include "platform/fichiers.h"
+#include "shell/fichierCles.h"
+
+namespace vorn {
+namespace {
+
+// Three short lines: anything much bigger is not ours.
+constexpr std::size_t octetsMax = 16 * 1024;
+
+// Each name with the value that means "on": sound and help are kept as the bar shows them, lit or not.
+struct Option {
+    std::string_view nom;
+    bool Preferences::*valeur;
+    bool allumeeSiVrai;
+};
+constexpr std::array<Option, 3> options{{{"premier_plan", &Preferences::premierPlan, true},
+                                         {"effets_sonores", &Preferences::sonCoupe, false},
+                                         {"aide_boutons", &Preferences::aideMasquee, false}}};
+
+std::vector<std::string_view> Noms() {
+    std::vector<std::string_view> noms;
+    for (const Option& o : options) noms.push_back(o.nom);
+    return noms;
+}
+
+std::optional<Preferences> Decode(const std::vector<Cle>& cles) {
+    Preferences p;
+    for (const Cle& c : cles)
+        for (const Option& o : options) {
+            if (c.nom != o.nom) continue;
+            if (c.valeur != "0" && c.valeur != "1") return std::nullopt;
+            p.*o.valeur = (c.valeur == "1") == o.allumeeSiVrai;
+        }
+    return p;
+}
+
+}  // namespace
+
+std::optional<std::filesystem::path> FichierPreferences() {
+    const auto dossier = plat::DossierUtilisateur("XDG_CONFIG_HOME", ".config");
+    if (!dossier) return std::nullopt;
+    return *dossier / "quelvorn" / "options";
+}
+
+Preferences DecodePreferences(std::string_view texte) {
+    const auto cles = DecoupeCles(texte);
+    return cles ? Decode(*cles).value_or(Preferences{}) : Preferences{};
+}
+
+std::string EncodePreferences(const Preferences& p, std::string_view ancien) {
+    std::vector<Cle> cles;
+    for (const Option& o : options)
+        cles.push_back({std::string(o.nom), p.*o.valeur == o.allumeeSiVrai ? "1" : "0"});
+    if (const auto vieilles = DecoupeCles(ancien); vieilles && Decode(*vieilles)) {
+        for (Cle& c : AutresCles(*vieilles, Noms())) cles.push_back(std::move(c));
+    }
+    return AssembleCles({"QuelVorn : les options de la barre verticale, 1 allumée, 0 éteinte.",
+                         "Effacer ce fichier rend les options de départ."},
+                        cles);
+}
+
+Preferences LitPreferences() {
+    const auto fichier = FichierPreferences();
+    if (!fichier) return {};
+    const plat::Contenu c = plat::LitFichierBorne(*fichier, octetsMax);
+    return c.etat == plat::Lecture::lu ? DecodePreferences(c.texte) : Preferences{};
+}
+
+void EcritPreferences(const Preferences& p) {
+    const auto fichier = FichierPreferences();
+    if (!fichier) return;
+    const plat::Contenu ancien = plat::LitFichierBorne(*fichier, octetsMax);
+    std::string erreur;
+    if (!plat::EcritFichierAtomique(
+            *fichier, EncodePreferences(p, ancien.etat == plat::Lecture::lu ? ancien.texte : ""), &erreur))
+        std::fprintf(stderr, "QuelVorn : options non enregistrées dans %s : %s\n", fichier->c_str(),
+                     erreur.c_str());
+}
+
+}  // namespace vorn
