@@ -36,6 +36,7 @@ Toile intro();
 Toile message();
 Toile bouton(int i);
 Toile ferme();
+Toile palmares();  // 360 x 236
 Toile heure();
 Toile barreRadar();
 Toile pointeur();

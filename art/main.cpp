@@ -104,6 +104,7 @@ int main(int argc, char** argv) {
     enregistre(bouton(0), "bouton0");
     enregistre(bouton(1), "bouton1");
     enregistre(ferme(), "ferme");
+    enregistre(palmares(), "palmares");
     enregistre(heure(), "heure");
     enregistre(barreRadar(), "radar");
     enregistre(pointeur(), "pointeur", true);  // hot spot (0, 0), the tip of the arrow

@@ -24,6 +24,7 @@ double UnDemarrage(Display* d, const std::filesystem::path& programme) {
     if (!mkdtemp(modele.data())) throw Echec("dossier temporaire impossible");
     const std::filesystem::path dossier = modele;
     setenv("XDG_CONFIG_HOME", (dossier / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dossier / "donnees").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", dossier.c_str(), 1);
     XEvent ev;
     while (XPending(d)) XNextEvent(d, &ev);

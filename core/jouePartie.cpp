@@ -4,6 +4,7 @@
 #include "core/frmBase.h"
 #include "shell/frmMenu.h"
 #include "shell/modVorn.h"
+#include "shell/palmares.h"
 
 namespace vorn {
 
@@ -51,6 +52,9 @@ void FrmBase::PartieCombat() {
     if (etat == Etat::Aucun) return;
     int32_t n = 1;
     EchangeSalves(false, n);
+    // The counter showed twice the player's shots at the winning one.
+    if (etat == Etat::Victoire || etat == Etat::Defaite)
+        EnregistreCombat(etat == Etat::Victoire, uint32_t(n - 1) / 2);
     colSatellite = -10;
     // A won or lost battle stays on the board until the quit control.
     AttendEtat({Etat::Aucun});
@@ -66,6 +70,8 @@ void FrmBase::PartieMission() {
     RemetFlotte();
     PrepareCarte();
     int32_t n = 1;
+    // Counted in the records only when the campaign ends won or lost, not when it is abandoned.
+    uint32_t escadres = 0;
     for (;;) {
         portOuvert = -1;
         AttendEtat({Etat::Aucun, Etat::Contact});
@@ -80,7 +86,9 @@ void FrmBase::PartieMission() {
         etat = Etat::MTirEnnemi;
         EchangeSalves(true, n);
         if (etat == Etat::Aucun) return;
+        if (etat == Etat::MVictoire) ++escadres;
         if (etat == Etat::Defaite || carte[flotteX][flotteY] == 8) {
+            EnregistreCampagne(etat != Etat::Defaite, escadres);
             colSatellite = -10;
             AttendEtat({Etat::Aucun});
             return;

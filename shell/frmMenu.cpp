@@ -7,6 +7,7 @@
 #include "core/frmBase.h"
 #include "shell/frmIntro.h"
 #include "shell/modVorn.h"
+#include "shell/panneauPalmares.h"
 
 namespace vorn {
 
@@ -64,6 +65,7 @@ void FrmMenu::pctMenu_MouseDown(int, int, int y) {
         case 3: {
             auto intro = std::make_unique<FrmIntro>();
             intro->btFerme.setVisible(true);
+            PanneauPalmares palmares(*intro);
             intro->ShowModal();
             break;
         }

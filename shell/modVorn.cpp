@@ -60,8 +60,8 @@ void VerifieDonnees() {
     for (int i = 0; i <= 6; ++i) noms.push_back("data020" + std::to_string(i));
     for (int k = 0; k <= 4; ++k)
         for (int d = 0; d <= 1; ++d) noms.push_back("data03" + std::to_string(k) + std::to_string(d));
-    for (const char* n : {"data0400", "data0401", "menu", "intro", "mess", "bouton0", "bouton1", "ferme", "heure",
-                          "radar", "pointeur", "police", "policegras"})
+    for (const char* n : {"data0400", "data0401", "menu", "intro", "mess", "bouton0", "bouton1", "ferme",
+                          "heure", "radar", "pointeur", "police", "policegras", "palmares"})
         noms.emplace_back(n);
     for (const std::string& n : noms) {
         std::error_code ec;

@@ -82,7 +82,8 @@ TEST(Art, EveryFileHasItsNameAndSize) {
                                    {"menu", 640, 460},     {"intro", 640, 480},    {"mess", 320, 140},
                                    {"bouton0", 112, 38},   {"bouton1", 112, 38},   {"ferme", 20, 20},
                                    {"heure", 80, 16},      {"radar", 3, 288},      {"pointeur", 32, 32},
-                                   {"icone", 256, 256},    {"icone128", 128, 128}, {"icone48", 48, 48}};
+                                   {"icone", 256, 256},    {"icone128", 128, 128}, {"icone48", 48, 48},
+                                   {"palmares", 360, 236}};
     const int longueurs[] = {5, 4, 3, 2, 2};
     for (int k = 0; k < 5; ++k) {
         images.push_back({"data03" + std::to_string(k) + "0", 32, 32 * longueurs[k]});

@@ -9,7 +9,7 @@ Xvfb :$d -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 & xpid=$!
 ppid=""
 fin() { [ -n "$ppid" ] && kill "$ppid" 2>/dev/null; kill $xpid 2>/dev/null; wait 2>/dev/null; rm -rf "$tmp"; }
 trap fin EXIT
-export DISPLAY=:$d XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp SDL_AUDIODRIVER=dummy
+export DISPLAY=:$d XDG_CONFIG_HOME=$tmp/config XDG_DATA_HOME=$tmp/donnees XDG_RUNTIME_DIR=$tmp SDL_AUDIODRIVER=dummy
 unset SDL_VIDEODRIVER
 for _ in $(seq 100); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
 xsetroot -solid '#ff00ff'

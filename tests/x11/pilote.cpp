@@ -117,6 +117,7 @@ Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine)
     captureFichier_ = dossier_ / "ecran.png";
     planche_ = plat::Image::Charge((donnees_ / "data0200").string());
     setenv("XDG_CONFIG_HOME", (dossier_ / "config").c_str(), 1);
+    setenv("XDG_DATA_HOME", (dossier_ / "donnees").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", dossier_.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QUELVORN_GRAINE", std::to_string(graine).c_str(), 1);

@@ -1,0 +1,152 @@
+// The player's records, kept from one run to the next: games won and lost, the quickest combat won.
+#include "shell/palmares.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdio>
+#include <cstring>
+#include <functional>
+#include <limits>
+
+#include "platform/fichiers.h"
+
+#ifndef VORN_VERSION
+#define VORN_VERSION "?"
+#endif
+
+namespace vorn {
+namespace {
+
+// Six short lines; kept names of another version leave plenty of room.
+constexpr std::size_t octetsMax = 16 * 1024;
+
+struct Compteur {
+    std::string_view nom;
+    uint32_t Palmares::*valeur;
+};
+constexpr std::array<Compteur, 6> compteurs{{{"combats_gagnes", &Palmares::combatsGagnes},
+                                             {"combats_perdus", &Palmares::combatsPerdus},
+                                             {"moins_de_tirs", &Palmares::moinsDeTirs},
+                                             {"campagnes_gagnees", &Palmares::campagnesGagnees},
+                                             {"campagnes_perdues", &Palmares::campagnesPerdues},
+                                             {"escadres_battues", &Palmares::escadresBattues}}};
+
+void Ajoute(uint32_t& compteur, uint32_t n) {
+    compteur = n > std::numeric_limits<uint32_t>::max() - compteur ? std::numeric_limits<uint32_t>::max()
+                                                                   : compteur + n;
+}
+
+std::optional<uint32_t> Nombre(std::string_view s) {
+    if (s.empty() || s.size() > 10 || s.find_first_not_of("0123456789") != std::string_view::npos)
+        return std::nullopt;
+    uint64_t v = 0;
+    std::from_chars(s.data(), s.data() + s.size(), v);
+    if (v > std::numeric_limits<uint32_t>::max()) return std::nullopt;
+    return static_cast<uint32_t>(v);
+}
+
+void Enregistre(const std::function<void(Palmares&)>& compte) {
+    const auto fichier = FichierPalmares();
+    if (!fichier) return;
+    auto p = LitPalmares();
+    if (!p) return;
+    compte(*p);
+    std::string erreur;
+    if (!plat::EcritFichierAtomique(*fichier, EncodePalmares(*p), &erreur))
+        std::fprintf(stderr, "QuelVorn : états de service non enregistrés dans %s : %s\n", fichier->c_str(),
+                     erreur.c_str());
+}
+
+}  // namespace
+
+void CompteCombat(Palmares& p, bool gagne, uint32_t tirs) {
+    if (!gagne) {
+        Ajoute(p.combatsPerdus, 1);
+        return;
+    }
+    Ajoute(p.combatsGagnes, 1);
+    if (p.moinsDeTirs == 0 || tirs < p.moinsDeTirs) p.moinsDeTirs = tirs;
+}
+
+void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres) {
+    Ajoute(gagnee ? p.campagnesGagnees : p.campagnesPerdues, 1);
+    Ajoute(p.escadresBattues, escadres);
+}
+
+std::optional<std::filesystem::path> FichierPalmares() {
+    const auto dossier = plat::DossierUtilisateur("XDG_DATA_HOME", ".local/share");
+    if (!dossier) return std::nullopt;
+    return *dossier / "quelvorn" / "palmares";
+}
+
+std::optional<Palmares> DecodePalmares(std::string_view texte) {
+    if (texte.empty() || texte.back() != '\n') return std::nullopt;
+    const auto cles = DecoupeCles(texte);
+    if (!cles) return std::nullopt;
+    Palmares p;
+    std::vector<std::string_view> noms;
+    for (const Compteur& c : compteurs) {
+        const auto it =
+            std::find_if(cles->begin(), cles->end(), [&](const Cle& k) { return k.nom == c.nom; });
+        if (it == cles->end()) return std::nullopt;
+        const auto v = Nombre(it->valeur);
+        if (!v) return std::nullopt;
+        p.*c.valeur = *v;
+        noms.push_back(c.nom);
+    }
+    p.autres = AutresCles(*cles, noms);
+    return p;
+}
+
+std::string EncodePalmares(const Palmares& p) {
+    std::vector<Cle> cles;
+    for (const Compteur& c : compteurs) cles.push_back({std::string(c.nom), std::to_string(p.*c.valeur)});
+    cles.insert(cles.end(), p.autres.begin(), p.autres.end());
+    return AssembleCles(
+        {"QuelVorn : les états de service du commandant.",
+         "moins_de_tirs : vos tirs dans le combat simple gagné le plus vite (0 : aucun encore).",
+         "Effacer ce fichier remet tout à zéro."},
+        cles);
+}
+
+std::optional<Palmares> LitPalmares() {
+    const auto fichier = FichierPalmares();
+    if (!fichier) return Palmares{};
+    const plat::Contenu c = plat::LitFichierBorne(*fichier, octetsMax);
+    switch (c.etat) {
+        case plat::Lecture::absent:
+            return Palmares{};
+        case plat::Lecture::erreur:
+            std::fprintf(stderr, "QuelVorn : états de service illisibles dans %s : %s\n", fichier->c_str(),
+                         std::strerror(c.erreur));
+            return std::nullopt;
+        case plat::Lecture::lu:
+            if (auto p = DecodePalmares(c.texte)) return p;
+            break;
+        default:
+            break;
+    }
+    if (const auto cote = plat::MetDeCote(*fichier)) {
+        std::fprintf(stderr, "QuelVorn : états de service abîmés, mis de côté dans %s ; on repart de zéro.\n",
+                     cote->c_str());
+        return Palmares{};
+    }
+    std::fprintf(stderr, "QuelVorn : états de service abîmés dans %s, impossibles à mettre de côté.\n",
+                 fichier->c_str());
+    return std::nullopt;
+}
+
+void EnregistreCombat(bool gagne, uint32_t tirs) {
+    Enregistre([&](Palmares& p) { CompteCombat(p, gagne, tirs); });
+}
+
+void EnregistreCampagne(bool gagnee, uint32_t escadres) {
+    Enregistre([&](Palmares& p) { CompteCampagne(p, gagnee, escadres); });
+}
+
+std::string_view VersionJeu() {
+    return VORN_VERSION;
+}
+
+}  // namespace vorn

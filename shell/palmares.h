@@ -1,0 +1,52 @@
+// The player's records, kept from one run to the next: games won and lost, the quickest combat won.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/fichierCles.h"
+
+namespace vorn {
+
+// Counted only for games that end by a victory or a defeat; an abandoned game counts for nothing, the
+// squadrons beaten during an abandoned campaign included. Counters stop at their largest value.
+struct Palmares {
+    uint32_t combatsGagnes = 0;  // single battles ("combat" in the menu)
+    uint32_t combatsPerdus = 0;
+    uint32_t moinsDeTirs = 0;       // the fewest player's shots in a single battle won; 0 before the first
+    uint32_t campagnesGagnees = 0;  // the flagship's squadron beaten
+    uint32_t campagnesPerdues = 0;  // the fleet lost
+    uint32_t escadresBattues = 0;   // battles won in campaigns that ended, the flagship's included
+    std::vector<Cle> autres;        // names of another version of the game, kept as they are
+    bool operator==(const Palmares&) const = default;
+};
+
+// A single battle ended: won in that many shots of the player, or lost.
+void CompteCombat(Palmares& p, bool gagne, uint32_t tirs);
+// A campaign ended, won or lost, after beating that many squadrons (the flagship's included).
+void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres);
+
+// $XDG_DATA_HOME/quelvorn/palmares (~/.local/share/... by default); nullopt when the player has no home.
+std::optional<std::filesystem::path> FichierPalmares();
+
+// nullopt unless the text is a whole records file as the game writes it: every counter once, in decimal,
+// the last line ended (a file cut short is not taken for smaller records).
+std::optional<Palmares> DecodePalmares(std::string_view texte);
+std::string EncodePalmares(const Palmares& p);
+
+// The records kept; zeros when there are none yet. Anything else in the file's place (damaged, cut short,
+// binary, too big, a folder) is set aside under another name with one line on standard error, and counting
+// starts again from zero. nullopt when the file is there but could not be read: it is left alone.
+std::optional<Palmares> LitPalmares();
+// Reads, counts, and writes atomically; nothing is written over a file that could not be read.
+void EnregistreCombat(bool gagne, uint32_t tirs);
+void EnregistreCampagne(bool gagnee, uint32_t escadres);
+
+// The game's version, the project's own.
+std::string_view VersionJeu();
+
+}  // namespace vorn

@@ -1,0 +1,20 @@
+// The records and the version, on a panel over the intro picture of the information window.
+#pragma once
+
+#include "platform/forme.h"
+#include "shell/palmares.h"
+
+namespace vorn {
+
+class PanneauPalmares {
+  public:
+    // Reads the records (setting a damaged file aside) and puts the panel on the window.
+    explicit PanneauPalmares(plat::Forme& intro);
+    plat::Controle pctPalmares;
+    static constexpr int x = 140, y = 148;
+};
+
+// The panel's picture with the figures and the version written on it.
+void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version);
+
+}  // namespace vorn
