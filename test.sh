@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds QuelVorn (installing what is missing) and runs every test: the plain build, the same suite built
-# with AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing of the map and settings readers.
+# with AddressSanitizer and UndefinedBehaviorSanitizer, then a short fuzzing of the file readers.
 set -euo pipefail
 cd "$(dirname "$0")"
 scripts/deps.sh
@@ -22,4 +22,5 @@ if grep -E 'SUMMARY: (AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer)
     exit 1
 fi
 
-fuzz/run.sh 30 build-fuzz
+# Three readers for 20 s each, side by side: 60 s of fuzzing in all.
+fuzz/run.sh 20 build-fuzz

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
-# Builds the map and settings fuzz targets with clang (libFuzzer, AddressSanitizer, UndefinedBehaviorSanitizer)
-# and runs both side by side for a bounded time, each on a copy of its seed corpus so that the repository's
-# corpus never changes. Any crash, hang or sanitizer report fails; its input is kept in the build folder.
-# Usage: fuzz/run.sh [seconds per target, default 30] [build folder, default build-fuzz]
+# Builds the map, settings, options and records fuzz targets with clang (libFuzzer, AddressSanitizer,
+# UndefinedBehaviorSanitizer) and runs them side by side for a bounded time, each on a copy of its seed corpus
+# so that the repository's corpus never changes. Any crash, hang or sanitizer report fails; its input is kept
+# in the build folder.
+# Usage: fuzz/run.sh [seconds per target, default 20] [build folder, default build-fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-duree=${1:-30}
+duree=${1:-20}
 dossier=$(realpath -m "${2:-build-fuzz}")
 mkdir -p "$dossier"
 
@@ -16,13 +17,18 @@ clang++ "${drapeaux[@]}" fuzz/fuzz_carte.cpp campaign/lecteurCarte.cpp campaign/
 c1=$!
 clang++ "${drapeaux[@]}" fuzz/fuzz_reglage.cpp shell/lecteurReglage.cpp -o "$dossier/fuzz_reglage" &
 c2=$!
+clang++ "${drapeaux[@]}" fuzz/fuzz_options.cpp shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp \
+    platform/fichiers.cpp -o "$dossier/fuzz_options" &
+c3=$!
 wait $c1
 wait $c2
+wait $c3
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 pids=()
-for cible in carte reglage; do
+cibles=(carte reglage options)
+for cible in "${cibles[@]}"; do
     rm -rf "$dossier/corpus-$cible" "$dossier/trouve-$cible"
     cp -r "fuzz/corpus/$cible" "$dossier/corpus-$cible"
     mkdir -p "$dossier/trouve-$cible"
@@ -33,8 +39,8 @@ for cible in carte reglage; do
 done
 
 echec=0
-for i in 0 1; do
-    cible=$([ "$i" = 0 ] && echo carte || echo reglage)
+for i in "${!cibles[@]}"; do
+    cible=${cibles[$i]}
     if wait "${pids[$i]}"; then
         echo "fuzz_$cible : $(grep -m1 '^stat::number_of_executed_units' "$dossier/fuzz_$cible.log" |
             awk '{print $2}') entrées en ${duree} s, aucune faute"
