@@ -14,7 +14,12 @@ void InitialiseSansEcran() {
 
 std::filesystem::path DossiersTemporaires() {
     std::random_device rd;
-    const auto dossier = std::filesystem::temp_directory_path() / ("quelvorn-test-" + std::to_string(rd()));
+    // The game flushes the files it keeps to the disk, and the soak's thousands of games write them: in
+    // memory that costs nothing.
+    std::error_code ec;
+    const auto base = std::filesystem::is_directory("/dev/shm", ec) ? std::filesystem::path("/dev/shm")
+                                                                    : std::filesystem::temp_directory_path();
+    const auto dossier = base / ("quelvorn-test-" + std::to_string(rd()));
     for (const char* d : {"config", "donnees", "run"}) std::filesystem::create_directories(dossier / d);
     // Settings, options and records: never a real user's.
     setenv("XDG_CONFIG_HOME", (dossier / "config").c_str(), 1);
