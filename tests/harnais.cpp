@@ -2,7 +2,9 @@
 #include "tests/harnais.h"
 
 #include <cstdlib>
+#include <fstream>
 #include <random>
+#include <sstream>
 
 namespace vorn::test {
 
@@ -10,6 +12,18 @@ void InitialiseSansEcran() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     plat::Initialise();
+}
+
+std::string Contenu(const std::filesystem::path& p) {
+    std::ifstream f(p, std::ios::binary);
+    std::ostringstream o;
+    o << f.rdbuf();
+    return o.str();
+}
+
+void Ecrit(const std::filesystem::path& p, const std::string& texte) {
+    std::filesystem::create_directories(p.parent_path());
+    std::ofstream(p, std::ios::binary) << texte;
 }
 
 std::filesystem::path DossiersTemporaires() {

@@ -21,6 +21,10 @@ namespace vorn::test {
 
 // Loads SDL headless once for a test that only needs surfaces and windows.
 void InitialiseSansEcran();
+// A whole file's bytes, "" when it cannot be read.
+std::string Contenu(const std::filesystem::path& p);
+// Writes a file, making its folders.
+void Ecrit(const std::filesystem::path& p, const std::string& texte);
 // A new folder holding the settings, options, records and lock folders, which the environment now names.
 std::filesystem::path DossiersTemporaires();
 

@@ -53,6 +53,10 @@ class PiloteCombat {
     bool armeArmee_ = false;
 };
 
+// During the placement: the next afloat ship laid along y from row 0 in columns 0, 2, 4, 6, 8, or the alert
+// once they all are.
+void PoseOuAlerte(const FrmBase& b);
+
 // Window pixels of the alert, the weapon switches and the port dialog.
 void ClicAlerte();
 void ClicArme(int i);

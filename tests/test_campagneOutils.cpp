@@ -163,6 +163,18 @@ std::optional<std::pair<int32_t, int32_t>> PremiereCase(const Grille& g, bool na
 
 }  // namespace
 
+void PoseOuAlerte(const FrmBase& b) {
+    for (int32_t k = 1; k <= 5; ++k) {
+        if (!b.navireAFlot[k] || b.navirePose[k]) continue;
+        // The panel's row of ship k; both patrol boats share the bottom one.
+        ClicBase(438 + (k == 5 ? 230 : 77), 268 + 3 + 72 * (std::min(k, 4) - 1) + 36);
+        DeplaceBase(XCaseG(2 * (k - 1)), YCase(0));
+        ClicBase(XCaseG(2 * (k - 1)), YCase(0));
+        return;
+    }
+    ClicAlerte();
+}
+
 void PiloteCombat::operator()() {
     if (!frmBase) return;
     FrmBase& b = *frmBase;
@@ -180,15 +192,7 @@ void PiloteCombat::operator()() {
     if (b.etat == Etat::Placement && b.navireChoisi == -1) {
         if (!enPlacement_) forces.push_back(b.forceEnnemie);
         enPlacement_ = true;
-        for (int32_t k = 1; k <= 5; ++k) {
-            if (!b.navireAFlot[k] || b.navirePose[k]) continue;
-            // The panel's row of ship k; both patrol boats share the bottom one.
-            ClicBase(438 + (k == 5 ? 230 : 77), 268 + 3 + 72 * (std::min(k, 4) - 1) + 36);
-            DeplaceBase(XCaseG(2 * (k - 1)), YCase(0));
-            ClicBase(XCaseG(2 * (k - 1)), YCase(0));
-            return;
-        }
-        ClicAlerte();
+        PoseOuAlerte(b);
         return;
     }
 

@@ -1,20 +1,11 @@
 // Start-up: single instance, settings file, intro time, and leaving from the menu.
-#include <fstream>
 #include <set>
-#include <sstream>
 
 #include "shell/frmIntro.h"
 #include "tests/harnais.h"
 
 namespace vorn::test {
 namespace {
-
-std::string Contenu(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream o;
-    o << f.rdbuf();
-    return o.str();
-}
 
 using Demarrage = Scenario;
 

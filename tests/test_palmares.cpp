@@ -2,9 +2,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "shell/frmIntro.h"
 #include "shell/palmares.h"
 #include "shell/panneauPalmares.h"
@@ -12,18 +9,6 @@
 
 namespace vorn::test {
 namespace {
-
-std::string Contenu(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream o;
-    o << f.rdbuf();
-    return o.str();
-}
-
-void Ecrit(const std::filesystem::path& p, const std::string& texte) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << texte;
-}
 
 Palmares Fait(uint32_t cg, uint32_t cp, uint32_t tirs, uint32_t mg, uint32_t mp, uint32_t e) {
     Palmares p;
@@ -174,14 +159,7 @@ struct Joueur {
         if (!frmBase) return;
         FrmBase& b = *frmBase;
         if (b.etat == Etat::Placement && b.navireChoisi == -1) {
-            for (int32_t k = 1; k <= 5; ++k) {
-                if (!b.navireAFlot[k] || b.navirePose[k]) continue;
-                ClicBase(438 + (k == 5 ? 230 : 77), 268 + 3 + 72 * (std::min(k, 4) - 1) + 36);
-                DeplaceBase(XCaseG(2 * (k - 1)), YCase(0));
-                ClicBase(XCaseG(2 * (k - 1)), YCase(0));
-                return;
-            }
-            ClicAlerte();
+            PoseOuAlerte(b);
             return;
         }
         if (b.etat != Etat::TourJoueur && b.etat != Etat::MTourJoueur) return;

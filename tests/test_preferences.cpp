@@ -2,26 +2,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <fstream>
-#include <sstream>
-
 #include "shell/preferences.h"
 #include "tests/test_campagne.h"
 
 namespace vorn::test {
 namespace {
-
-std::string Contenu(const std::filesystem::path& p) {
-    std::ifstream f(p, std::ios::binary);
-    std::ostringstream o;
-    o << f.rdbuf();
-    return o.str();
-}
-
-void Ecrit(const std::filesystem::path& p, const std::string& texte) {
-    std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary) << texte;
-}
 
 TEST(Preferences, OnlyAWholeWellFormedFileCountsElseTheDefaults) {
     const Preferences tout{true, true, true};
