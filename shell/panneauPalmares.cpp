@@ -46,7 +46,8 @@ void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view ver
     rang("Victoires", std::to_string(p.combatsGagnes));
     rang("Défaites", std::to_string(p.combatsPerdus));
     // None before the first combat won.
-    rang("Victoire avec le moins de tirs", p.moinsDeTirs ? std::to_string(p.moinsDeTirs) + " tirs" : "—");
+    const std::string tirs = std::to_string(p.moinsDeTirs) + (p.moinsDeTirs == 1 ? " tir" : " tirs");
+    rang("Victoire avec le moins de tirs", p.moinsDeTirs ? tirs : "—");
     ligne += 4;
     titre("MISSION");
     rang("Campagnes gagnées", std::to_string(p.campagnesGagnees));
