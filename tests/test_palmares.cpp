@@ -195,13 +195,13 @@ class PalmaresParties : public Campagne {
         Quand([] { return true; }, [] { ClicBase(792, 9); });
         Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); });
     }
-    void Mission(std::vector<std::pair<int, int>> chemin) {
+    // A campaign on the short map, and the fleet's first move.
+    void Mission(int x, int y) {
         Quand(MenuOuvert, [this] {
             Tirages(tiragesCarteCourte);
             ClicMenu(1);
         });
-        for (const auto& [x, y] : chemin)
-            Quand([] { return EtatEst(Etat::Carte); }, [x, y] { ClicBase(XCaseD(x), YCase(y)); });
+        Quand([] { return EtatEst(Etat::Carte); }, [x, y] { ClicBase(XCaseD(x), YCase(y)); });
     }
     Joueur joueur;
 };
@@ -234,11 +234,11 @@ TEST_F(PalmaresParties, CombatsCountOnceWhenWonOrLostAndNotWhenAbandoned) {
 
 TEST_F(PalmaresParties, CampaignsCountTheirSquadronsOnlyWhenTheyEndWonOrLost) {
     // A squadron beaten, then the campaign abandoned on the map: nothing at all.
-    Mission({{0, 1}});
+    Mission(0, 1);
     Quand([] { return EtatEst(Etat::Carte); }, [] {});
     Abandonne();
     // The escort beaten, then the flagship: won, two squadrons, and nothing counted before the end.
-    Mission({{0, 1}});
+    Mission(0, 1);
     Quand([] { return EtatEst(Etat::Carte); },
           [] {
               EXPECT_FALSE(std::filesystem::exists(*FichierPalmares()));
@@ -248,7 +248,7 @@ TEST_F(PalmaresParties, CampaignsCountTheirSquadronsOnlyWhenTheyEndWonOrLost) {
     // A won campaign still asks before leaving.
     Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); });
     // The escort beaten, then lost to the flagship: its one squadron counts.
-    Mission({{0, 1}});
+    Mission(0, 1);
     Quand([] { return EtatEst(Etat::Carte); },
           [this] {
               joueur.eau = 1000;
