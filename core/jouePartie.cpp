@@ -1,5 +1,7 @@
 // The game controller: the menu, the two kinds of game, the shot counter.
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "core/frmBase.h"
 #include "shell/frmMenu.h"
@@ -9,6 +11,12 @@
 namespace vorn {
 
 void FrmBase::AttendEtat(std::initializer_list<int32_t> valeurs) {
+    // What the controller waits for, should the wait never end.
+    const plat::Attente attente([this, attendus = std::vector<int32_t>(valeurs)] {
+        std::string s = "le contrôleur attend etat =";
+        for (size_t i = 0; i < attendus.size(); ++i) s += (i ? " ou " : " ") + std::to_string(attendus[i]);
+        return s + " (etat vaut " + std::to_string(etat) + ")";
+    });
     for (;;) {
         plat::DoEvents();
         for (int32_t v : valeurs)

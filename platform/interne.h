@@ -4,6 +4,7 @@
 #include <functional>
 #include <memory>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "platform/forme.h"
@@ -37,6 +38,8 @@ struct Etat {
     std::function<void()> observateur;
     bool dansJoueur = false;
     double limiteAttente = 6 * 3600.0;
+    int entreesMemeInstant = 0;
+    std::vector<const std::function<std::string()>*> attentes;
 
     std::mt19937 generateur{12345};
     std::function<double()> hasard;

@@ -314,6 +314,32 @@ void DoEvents() {
         if (f->visible() && f->sale()) f->presente();
 }
 
+namespace {
+// A script answers a block with a few gestures at most before the game waits on the clock again.
+constexpr int entreesMemeInstantMax = 1000;
+
+// The report names every wait in progress, for a test to say where the game was stuck.
+[[noreturn]] void signaleInterblocage(std::string message) {
+    const interne::Etat& e = interne::etat();
+    for (auto a = e.attentes.rbegin(); a != e.attentes.rend(); ++a) message += "\n  en attente : " + (**a)();
+    Interblocages().push_back(message);
+    throw Interblocage(message);
+}
+}  // namespace
+
+std::vector<std::string>& Interblocages() {
+    static std::vector<std::string> v;
+    return v;
+}
+
+Attente::Attente(std::function<std::string()> description) : description_(std::move(description)) {
+    interne::etat().attentes.push_back(&description_);
+}
+
+Attente::~Attente() {
+    std::erase(interne::etat().attentes, &description_);
+}
+
 void Bloque(double jusqua) {
     interne::Etat& e = etat();
     SDL_PumpEvents();
@@ -341,13 +367,20 @@ void Bloque(double jusqua) {
         e.dansJoueur = false;
         SDL_PumpEvents();
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
+            // Input the game ignores, answered again at once, would hold the clock at one instant for ever.
+            e.entreesMemeInstant = e.derniereEntree == e.tVirtuel ? e.entreesMemeInstant + 1 : 1;
+            if (e.entreesMemeInstant > entreesMemeInstantMax)
+                signaleInterblocage(
+                    "attente sans fin : le jeu ne tient aucun compte des entrées du joueur (" +
+                    std::to_string(entreesMemeInstantMax) + " fois au même instant)");
             e.derniereEntree = e.tVirtuel;
             return;
         }
     }
-    if (std::isinf(cible)) throw Interblocage("attente sans fin : aucun événement ni échéance");
+    if (std::isinf(cible)) signaleInterblocage("attente sans fin : aucun événement ni échéance");
     if (cible - e.derniereEntree > e.limiteAttente)
-        throw Interblocage("attente sans fin : le jeu attend une action qui ne vient pas");
+        signaleInterblocage("attente sans fin : le jeu attend une action qui ne vient pas (" +
+                            std::to_string(std::lround(e.limiteAttente)) + " s sans entrée)");
     if (cible > e.tVirtuel) e.tVirtuel = cible;
 }
 
@@ -405,6 +438,7 @@ void UtiliseHorlogeVirtuelle(double debut, HeureMinute heure) {
     interne::Etat& e = etat();
     e.virtuel = true;
     e.tVirtuel = e.debutVirtuel = e.derniereEntree = debut;
+    e.entreesMemeInstant = 0;
     e.heureVirtuelle = heure;
 }
 

@@ -5,6 +5,7 @@
 #include <limits>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 namespace plat {
 
@@ -77,6 +78,20 @@ void DefinitLimiteAttente(double secondes);
 class Interblocage : public std::runtime_error {
 public:
     using std::runtime_error::runtime_error;
+};
+// Every Interblocage raised, also those a caller caught, for a test to report.
+std::vector<std::string>& Interblocages();
+// Names a wait while it lasts, for the report of one that never ends: the description is read only then.
+// Nested waits are named innermost first.
+class Attente {
+  public:
+    explicit Attente(std::function<std::string()> description);
+    ~Attente();
+    Attente(const Attente&) = delete;
+    Attente& operator=(const Attente&) = delete;
+
+  private:
+    std::function<std::string()> description_;
 };
 
 // Real input events, as the window system would send them, at window client pixels.

@@ -6,6 +6,8 @@
 #include <random>
 #include <sstream>
 
+#include "campaign/frmPort.h"
+
 namespace vorn::test {
 
 void InitialiseSansEcran() {
@@ -48,7 +50,12 @@ void Scenario::SetUp() {
     setenv("QUELVORN_GRAINE", "4242", 1);
     dossier = DossiersTemporaires();
     plat::UtiliseHorlogeVirtuelle();
-    plat::DefinitLimiteAttente(3600);
+    plat::DefinitLimiteAttente(limiteAttenteTests);
+    plat::Interblocages().clear();
+    attente_.emplace([this] {
+        return "le script, étape " + (etapes_.empty() ? "aucune, toutes jouées" : EtapeEnAttente()) + " ; " +
+               EtatDuJeu();
+    });
     plat::RemplaceHasard({});
     typePartie.clear();
     sonCoupe = premierPlan = 0;
@@ -62,18 +69,26 @@ void Scenario::SetUp() {
         if (!etapes_.empty() && etapes_.front().condition()) {
             Etape e = std::move(etapes_.front());
             etapes_.pop_front();
+            ++jouees_;
             e.action();
         }
     });
 }
 
 void Scenario::TearDown() {
+    SignaleInterblocages();
     if (!etapes_.empty())
-        ADD_FAILURE() << etapes_.size() << " étape(s) jamais jouée(s), la première : " << etapes_.front().nom;
+        ADD_FAILURE() << etapes_.size() << " étape(s) jamais jouée(s), la première : " << EtapeEnAttente();
+    attente_.reset();
     plat::DefinitJoueur({});
     plat::RemplaceHasard({});
     std::error_code ec;
     std::filesystem::remove_all(dossier, ec);
+}
+
+std::string Scenario::EtapeEnAttente() const {
+    const std::string& nom = etapes_.front().nom;
+    return "n° " + std::to_string(jouees_ + 1) + (nom.empty() ? "" : " « " + nom + " »");
 }
 
 int Scenario::Lance() { return vorn::Main(); }
@@ -91,6 +106,25 @@ void ClicMenu(int item) {
 }
 
 bool MessOuvert() { return frmMess && frmMess->visible() && frmMess->modale(); }
+
+bool PortOuvert() {
+    return frmPort && frmPort->modale();
+}
+
+std::string EtatDuJeu() {
+    std::string s =
+        frmBase ? "etat = " + std::to_string(frmBase->etat) : std::string("pas de fenêtre de jeu");
+    const char* modale = MenuOuvert()   ? "le menu"
+                         : MessOuvert() ? "la question"
+                         : PortOuvert() ? "le port"
+                                        : "aucune";
+    return s + ", fenêtre modale : " + modale;
+}
+
+void SignaleInterblocages() {
+    for (const std::string& m : plat::Interblocages()) ADD_FAILURE() << m;
+    plat::Interblocages().clear();
+}
 
 void ClicBase(int x, int y, int bouton) { plat::PousseClic(*frmBase, x, y, bouton); }
 
@@ -110,7 +144,9 @@ void Plateau::SetUp() {
     dossier = DossiersTemporaires();
     InitialiseSansEcran();
     plat::UtiliseHorlogeVirtuelle(1000.0, {9, 5});
-    plat::DefinitLimiteAttente(3600);
+    plat::DefinitLimiteAttente(limiteAttenteTests);
+    plat::Interblocages().clear();
+    attente_.emplace([] { return "le test ; " + EtatDuJeu(); });
     plat::Randomize(7);
     plat::SonsJoues().clear();
     plat::AppelsZefutil().clear();
@@ -123,6 +159,8 @@ void Plateau::SetUp() {
 }
 
 void Plateau::TearDown() {
+    SignaleInterblocages();
+    attente_.reset();
     journalTextes = nullptr;
     base.reset();
     plat::DefinitJoueur({});

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,8 @@ protected:
     // Leaves the game from the menu at the end of the script.
     void PuisQuitte();
     bool ScriptFini() const { return etapes_.empty(); }
+    // The first step not yet played, by its number and name.
+    std::string EtapeEnAttente() const;
     // Called on every block, before the steps (to watch invariants or record what was shown).
     std::function<void()> observateur;
 
@@ -53,12 +56,23 @@ protected:
         std::string nom;
     };
     std::deque<Etape> etapes_;
+    int jouees_ = 0;
+    std::optional<plat::Attente> attente_;
 };
+
+// A game left waiting for input that never comes fails after this much virtual time, a fraction of a second of
+// real time; one that ignores the input it gets fails at once (the platform's Interblocage, naming the waits).
+inline constexpr double limiteAttenteTests = 120;
+// Where the game stands: the state code and the modal window open, for the report of a stalled test.
+std::string EtatDuJeu();
+// Each stall reported by the platform, also one the game caught, fails the test.
+void SignaleInterblocages();
 
 // Conditions and actions the scripts are made of.
 bool MenuOuvert();
 void ClicMenu(int item);
 bool MessOuvert();
+bool PortOuvert();
 void ClicBase(int x, int y, int bouton = plat::BoutonGauche);
 void DeplaceBase(int x, int y, int boutons = 0);
 bool EtatEst(int32_t e);
@@ -77,6 +91,7 @@ protected:
     void SetUp() override;
     void TearDown() override;
     std::unique_ptr<FrmBase> base;
+    std::optional<plat::Attente> attente_;
     std::vector<std::string> textes;
     std::filesystem::path dossier;  // temporary, removed afterwards
 };

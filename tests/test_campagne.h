@@ -63,7 +63,6 @@ void ClicArme(int i);
 void ClicOption(int i);
 void ClicAnnule();
 void ClicConfirme();
-bool PortOuvert();
 // What the screens show, against the sprite sheet.
 bool MemeQueSprite(const FrmBase& b, const plat::Controle& c, int x, int y, int sx, int sy, int w, int h);
 bool MarqueFlotte(const FrmBase& b, int x, int y);

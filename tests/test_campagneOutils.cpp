@@ -113,9 +113,6 @@ void ClicAnnule() {
 void ClicConfirme() {
     plat::PousseClic(*frmPort, 328 + 147, 400 + 18);
 }
-bool PortOuvert() {
-    return frmPort && frmPort->modale();
-}
 
 bool MemeQueSprite(const FrmBase& b, const plat::Controle& c, int x, int y, int sx, int sy, int w, int h) {
     return c.pic().memeRegion(x, y, b.pctBase.pic(), sx, sy, w, h);

@@ -145,13 +145,32 @@ TEST_F(Pompe, TimerDoesNotReenterItselfFromANestedPump) {
     EXPECT_GT(tics, 3);
 }
 
-TEST_F(Pompe, WaitingForInputThatNeverComesIsReportedNotHung) {
-    plat::DefinitLimiteAttente(30);
-    plat::Minuterie m([] {});
-    m.setInterval(1000);
-    plat::Forme f(100, 100);
-    f.Show();
-    EXPECT_THROW(f.ShowModal(), plat::Interblocage);
+// Both ways a test can stall: nothing comes, or the player's input comes again and again and changes nothing.
+TEST_F(Pompe, WaitingForInputThatNeverComesOrIsIgnoredIsReportedWithItsWaitNotHung) {
+    for (const bool clics : {false, true}) {
+        SCOPED_TRACE(clics ? "clics sans effet" : "aucune entrée");
+        plat::Interblocages().clear();
+        plat::DefinitLimiteAttente(30);
+        plat::Minuterie m([] {});
+        m.setInterval(1000);
+        plat::Forme f(100, 100);
+        f.Show();
+        if (clics) plat::DefinitJoueur([&f] { plat::PousseClic(f, 50, 50); });
+        const plat::Attente attente([] { return "la fenêtre du test"; });
+        try {
+            f.ShowModal();
+            ADD_FAILURE() << "pas d'interblocage";
+        } catch (const plat::Interblocage& e) {
+            const std::string message = e.what();
+            EXPECT_NE(message.find(clics ? "aucun compte des entrées" : "30 s sans entrée"),
+                      std::string::npos)
+                << message;
+            EXPECT_NE(message.find("en attente : la fenêtre du test"), std::string::npos) << message;
+        }
+        EXPECT_EQ(plat::Interblocages().size(), 1u);
+        plat::DefinitJoueur({});
+    }
+    plat::Interblocages().clear();
 }
 
 TEST_F(Pompe, ClickNeedsPressAndReleaseOnTheSameControlAndModalWindowTakesAllInput) {
