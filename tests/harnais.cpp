@@ -44,6 +44,25 @@ std::filesystem::path DossiersTemporaires() {
     return dossier;
 }
 
+OuvreurFactice::OuvreurFactice() {
+    std::random_device rd;
+    dossier_ = std::filesystem::temp_directory_path() / ("quelvorn-ouvreur-" + std::to_string(rd()));
+    std::filesystem::create_directories(dossier_);
+    std::ofstream(dossier_ / "xdg-open") << "#!/bin/sh\nexit 0\n";
+    std::filesystem::permissions(dossier_ / "xdg-open", std::filesystem::perms::owner_all);
+    if (const char* p = std::getenv("PATH")) ancien_ = p;
+    setenv("PATH", dossier_.c_str(), 1);
+}
+
+OuvreurFactice::~OuvreurFactice() {
+    if (ancien_)
+        setenv("PATH", ancien_->c_str(), 1);
+    else
+        unsetenv("PATH");
+    std::error_code ec;
+    std::filesystem::remove_all(dossier_, ec);
+}
+
 void Scenario::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -29,6 +29,21 @@ void Ecrit(const std::filesystem::path& p, const std::string& texte);
 // A new folder holding the settings, options, records and lock folders, which the environment now names.
 std::filesystem::path DossiersTemporaires();
 
+// A stand-in xdg-open alone on PATH while it lives: the game finds the desktop's opener whatever the machine
+// has, and the tests only record the calls.
+class OuvreurFactice {
+  public:
+    OuvreurFactice();
+    ~OuvreurFactice();
+    OuvreurFactice(const OuvreurFactice&) = delete;
+    OuvreurFactice& operator=(const OuvreurFactice&) = delete;
+    std::string programme() const { return (dossier_ / "xdg-open").string(); }
+
+  private:
+    std::filesystem::path dossier_;
+    std::optional<std::string> ancien_;
+};
+
 // A fresh settings folder, lock folder, virtual clock and seeded generator for each test.
 class Scenario : public ::testing::Test {
 protected:
@@ -49,6 +64,7 @@ protected:
     std::function<void()> observateur;
 
     std::filesystem::path dossier;  // temporary, removed afterwards
+    OuvreurFactice ouvreur;
 
     struct Etape {
         std::function<bool()> condition;
@@ -94,6 +110,7 @@ protected:
     std::optional<plat::Attente> attente_;
     std::vector<std::string> textes;
     std::filesystem::path dossier;  // temporary, removed afterwards
+    OuvreurFactice ouvreur;
 };
 
 }  // namespace vorn::test

@@ -176,18 +176,22 @@ TEST_F(Plateau, MessageDialogButtonsCloseRequestAndKeepOnTop) {
     premierPlan = 0;
 }
 
-TEST_F(Plateau, HelpOpensNothingForBlanksOrWithoutTheHelpPage) {
+TEST_F(Plateau, HelpOpensNothingForBlanksOrWithoutTheHelpPageOrAnOpener) {
     plat::EnregistreOuvertures(true);
     plat::Ouvertures().clear();
     OuvreAide("   ");
     EXPECT_TRUE(plat::Ouvertures().empty());
     OuvreAide(lienIntro[0]);
     ASSERT_EQ(plat::Ouvertures().size(), 1u);
-    EXPECT_TRUE(plat::Ouvertures()[0].first.ends_with("/xdg-open"));
+    EXPECT_EQ(plat::Ouvertures()[0].first, ouvreur.programme());
     const std::string appli = cheminAppli;
     cheminAppli = (std::filesystem::temp_directory_path() / "quelvorn-sans-aide/").string();
     OuvreAide(lienIntro[0]);
     cheminAppli = appli;
+    EXPECT_EQ(plat::Ouvertures().size(), 1u);
+    // No xdg-open on PATH: nothing to start.
+    std::filesystem::remove(ouvreur.programme());
+    OuvreAide(lienIntro[0]);
     EXPECT_EQ(plat::Ouvertures().size(), 1u);
 }
 
