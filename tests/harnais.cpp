@@ -5,6 +5,7 @@
 #include <fstream>
 #include <random>
 #include <sstream>
+#include <stdexcept>
 
 #include "campaign/frmPort.h"
 
@@ -155,6 +156,24 @@ int XCaseG(int x) { return 52 + 8 + 32 * x + 16; }
 int YCase(int y) { return 268 + 3 + 32 * y + 16; }
 int XCaseD(int x) { return 438 + 8 + 32 * x + 16; }
 
+std::function<double()> SuiteTirages(std::deque<double>& tirages) {
+    return [&tirages] {
+        if (tirages.empty()) throw std::runtime_error("tirage non prévu");
+        const double r = tirages.front();
+        tirages.pop_front();
+        return r;
+    };
+}
+
+std::string Dessin(const Grille& g) {
+    std::string s;
+    for (int32_t y = 0; y <= 8; ++y) {
+        for (int32_t x = 0; x <= 8; ++x) s += g[x][y] == 0 ? '.' : g[x][y] < 0 ? '*' : char('0' + g[x][y]);
+        s += '\n';
+    }
+    return s;
+}
+
 }  // namespace vorn::test
 
 namespace vorn::test {
@@ -183,6 +202,7 @@ void Plateau::TearDown() {
     journalTextes = nullptr;
     base.reset();
     plat::DefinitJoueur({});
+    plat::RemplaceHasard({});
     std::error_code ec;
     std::filesystem::remove_all(dossier, ec);
 }

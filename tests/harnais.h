@@ -96,6 +96,14 @@ bool EtatEst(int32_t e);
 int XCaseG(int x);
 int YCase(int y);
 int XCaseD(int x);
+// A draw giving Int(r * n) = k.
+constexpr double R(int k, int n) {
+    return (k + 0.5) / n;
+}
+// Hands out the scripted draws in order; one nobody scripted throws.
+std::function<double()> SuiteTirages(std::deque<double>& tirages);
+// A grid as text, one line per row from the top: '.' water, '*' fired on, else the ship's number.
+std::string Dessin(const Grille& g);
 
 }  // namespace vorn::test
 

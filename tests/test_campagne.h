@@ -18,11 +18,6 @@ namespace vorn::test {
 // One digit per square, rows from the top, written as a map file.
 std::string TexteCarte(std::string_view chiffres);
 
-// A draw giving Int(r * n) = k.
-constexpr double R(int k, int n) {
-    return (k + 0.5) / n;
-}
-
 // Plays the battles of a campaign when called on every block: lays the afloat ships along y from row 0 in
 // columns 0, 2, 4, 6, 8, presses the alert, and fires on the first intact enemy cell, or on water while a
 // loss is awaited. Records what each battle looked like.

@@ -1,5 +1,4 @@
 // Battle set-up and fleet placement, through the window's own handlers.
-#include "core/flotteEnnemie.h"
 #include "core/navires.h"
 #include "tests/harnais.h"
 
@@ -67,8 +66,42 @@ size_t Sons(const std::string& nom) {
     return n;
 }
 
-TEST_F(CombatPlacement, SetUpWipesTheGridsLaysTheEnemyWithTheGamesDrawsAndHandsOverToPlacement) {
-    for (const int32_t force : {5, 2}) {
+TEST_F(CombatPlacement, SetUpWipesTheGridsLaysTheEnemyFromItsDrawsAndHandsOverToPlacement) {
+    // Fleets worked out by hand from the draws: strategieRecherche, then column, row and orientation.
+    const struct {
+        int32_t force;
+        std::vector<double> tirages;
+        int32_t strategie;
+        const char* grille;
+    } cas[] = {
+        {5,
+         {R(0, 2), R(4, 9), R(1, 9), R(1, 2), R(0, 9), R(7, 9), R(0, 2), R(5, 9), R(0, 9), R(0, 2), R(8, 9),
+          R(3, 9), R(1, 2), R(6, 9), R(6, 9), R(0, 2)},
+         0,
+         ".....333.\n"
+         "....1....\n"
+         "....1....\n"
+         "....1...4\n"
+         "....1...4\n"
+         "....1....\n"
+         "......55.\n"
+         "2222.....\n"
+         ".........\n"},
+        {2,
+         {R(1, 2), R(2, 9), R(4, 9), R(1, 2), R(3, 9), R(8, 9), R(0, 2)},
+         1,
+         ".........\n"
+         ".........\n"
+         ".........\n"
+         ".........\n"
+         "..2......\n"
+         "..2......\n"
+         "..2......\n"
+         "..2......\n"
+         "...333...\n"},
+    };
+    for (const auto& c : cas) {
+        const int32_t force = c.force;
         SCOPED_TRACE(force);
         textes.clear();
         base->grilleJoueur[3][3] = 2;
@@ -82,17 +115,14 @@ TEST_F(CombatPlacement, SetUpWipesTheGridsLaysTheEnemyWithTheGamesDrawsAndHandsO
         base->navireAFlot = {0, -1, -1, -1, -1, -1};
         base->forceEnnemie = force;
         base->etat = Etat::Preparation;
-        plat::Randomize(99);
+        std::deque<double> tirages(c.tirages.begin(), c.tirages.end());
+        plat::RemplaceHasard(SuiteTirages(tirages));
         base->NouveauCombat();
+        plat::RemplaceHasard({});
 
-        // The same draws as the fleet's own rule, strategieRecherche first.
-        plat::Randomize(99);
-        Grille attendue{};
-        std::array<int32_t, 6> flotte{};
-        int32_t strategie = -1;
-        vorn::PlaceEnnemis(attendue, flotte, force, strategie, plat::Rnd, [] {});
-        EXPECT_EQ(base->grilleEnnemi, attendue);
-        EXPECT_EQ(strategieRecherche, strategie);
+        EXPECT_EQ(Dessin(base->grilleEnnemi), c.grille);
+        EXPECT_TRUE(tirages.empty());
+        EXPECT_EQ(strategieRecherche, c.strategie);
         EXPECT_EQ(base->grilleJoueur, Grille{});
 
         EXPECT_EQ(base->pctBat.width(), 40 * force);

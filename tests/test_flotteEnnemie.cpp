@@ -9,14 +9,13 @@
 
 #include "core/flotteEnnemie.h"
 #include "core/navires.h"
+#include "tests/harnais.h"
 
 namespace {
 
 using vorn::Grille;
-
-double R(int32_t k, int32_t n) {
-    return (k + 0.5) / n;
-}
+using vorn::test::R;
+using vorn::test::SuiteTirages;
 
 struct Partie {
     Grille grille{};
@@ -72,15 +71,35 @@ TEST(PlaceEnnemis, StrengthGivesShipsAndCellsLaidStraightShortOfIndex8) {
     }
 }
 
-TEST(PlaceEnnemis, SameDrawsGiveTheSameFleet) {
-    Partie a, b;
-    std::mt19937_64 genA(99), genB(99);
-    std::uniform_real_distribution<double> uniforme;
-    a.Place(5, [&] { return uniforme(genA); });
-    b.Place(5, [&] { return uniforme(genB); });
-    EXPECT_EQ(a.grille, b.grille);
-    EXPECT_EQ(a.strategie, b.strategie);
-    EXPECT_EQ(a.evenements, b.evenements);
+// Worked out by hand from the draws: strategieRecherche first, then a column, a row and an orientation per
+// attempt, slot by slot. The first two ships start where they were drawn, their row and column differing.
+TEST(PlaceEnnemis, ScriptedDrawsLayEachShipAtItsDrawnColumnAndRow) {
+    std::deque<double> tirages = {
+        R(1, 2),                    // strategieRecherche = 1
+        R(1, 9), R(2, 9), R(0, 2),  // carrier along x from column 1 in row 2
+        R(7, 9), R(3, 9), R(1, 2),  // cruiser along y in column 7 from row 3
+        R(7, 9), R(1, 9), R(1, 2),  // escort along y from (7, 1): meets the cruiser, drawn again
+        R(8, 9), R(8, 9), R(0, 2),  // escort along x in row 8, start 8 lowered to 5
+        R(0, 9), R(7, 9), R(1, 2),  // patrol boat along y in column 0, start 7 lowered to 6
+        R(0, 9), R(5, 9), R(0, 2),  // patrol boat along x from (0, 5), touching the other
+    };
+    Partie p;
+    p.Place(5, SuiteTirages(tirages));
+
+    EXPECT_EQ(vorn::test::Dessin(p.grille),
+              ".........\n"
+              ".........\n"
+              ".11111...\n"
+              ".......2.\n"
+              ".......2.\n"
+              "55.....2.\n"
+              "4......2.\n"
+              "4........\n"
+              ".....333.\n");
+    EXPECT_EQ(p.strategie, 1);
+    EXPECT_EQ(p.flotte, (std::array<int32_t, 6>{77, 1, 2, 3, 4, 5}));
+    EXPECT_EQ(p.evenements, 6);
+    EXPECT_TRUE(tirages.empty());
 }
 
 TEST(PlaceEnnemis, DrawsStrategyThenColumnRowAndOrientationPerAttempt) {
@@ -91,12 +110,7 @@ TEST(PlaceEnnemis, DrawsStrategyThenColumnRowAndOrientationPerAttempt) {
         R(8, 9), R(7, 9), R(1, 2),  // escort along y in column 8, start 7 lowered to 5
     };
     Partie p;
-    p.Place(2, [&] {
-        if (tirages.empty()) throw std::runtime_error("tirage non prévu");
-        const double r = tirages.front();
-        tirages.pop_front();
-        return r;
-    });
+    p.Place(2, SuiteTirages(tirages));
 
     Grille attendue{};
     for (int32_t x = 4; x <= 7; ++x) attendue[x][8] = 2;
