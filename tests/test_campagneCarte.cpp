@@ -167,8 +167,6 @@ TEST_F(CampagneDeplacement, RefusedClicksNeitherMoveNorPrint) {
         {"deux cases a droite", 8 + 32 * 4 + 16, 3 + 32 * 1 + 16},
         {"deux cases en bas", 8 + 32 * 2 + 16, 3 + 32 * 3 + 16},
         {"sa propre case", 8 + 32 * 2 + 16, 3 + 32 * 1 + 16},
-        {"cadre a droite, colonne 8", 305, 3 + 32 * 1 + 16},
-        {"cadre en bas, ligne 8", 8 + 32 * 2 + 16, 293},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
@@ -181,7 +179,7 @@ TEST_F(CampagneDeplacement, RefusedClicksNeitherMoveNorPrint) {
     }
 }
 
-TEST_F(CampagneDeplacement, ForbiddenZoneRefusesAndDiagonalsAndTheFrameMoveLikeNeighbours) {
+TEST_F(CampagneDeplacement, ForbiddenZoneRefusesAndDiagonalsMoveLikeNeighbours) {
     ClicCarte(2, 0);
     EXPECT_EQ(textes, (std::vector<std::string>{"ZONE INTERDITE", ""}));
     EXPECT_EQ(base->flotteY, 1);
@@ -196,20 +194,38 @@ TEST_F(CampagneDeplacement, ForbiddenZoneRefusesAndDiagonalsAndTheFrameMoveLikeN
     EXPECT_TRUE(MarqueFlotte(*base, 1, 2));
     // A plain move leaves the saved map as it was.
     EXPECT_FALSE(CarteSauvee(*base));
+}
 
-    // Left of the map's edge is column 0: (0, 2) is open sea.
-    textes.clear();
-    ClicEcranD(2, 3 + 32 * 2 + 16);
-    EXPECT_EQ(textes, (std::vector<std::string>{"OK  ", ""}));
-    EXPECT_EQ(base->flotteX, 0);
-    EXPECT_EQ(base->flotteY, 2);
-    // Above the map's edge is row 0, a forbidden zone next to (0, 1).
-    ClicCarte(0, 1);
-    EXPECT_EQ(base->flotteY, 2);
-    textes.clear();
-    ClicEcranD(8 + 16, 1);
-    EXPECT_EQ(base->flotteY, 2);  // row 0 is two rows away from row 2
-    EXPECT_TRUE(textes.empty());
+// Beside the edge square, where a square off the map would be two away and refused.
+TEST_F(CampagneDeplacement, AClickOnTheFrameTakesTheNearestEdgeSquare) {
+    const struct {
+        const char* nom;
+        int depuisX, depuisY;
+        int px, py;
+        int versX, versY;
+        std::vector<std::string> textes;
+    } cas[] = {
+        {"cadre a gauche", 1, 6, 2, 3 + 32 * 6 + 16, 0, 6, {"OK  ", ""}},
+        {"cadre a droite", 7, 6, 305, 3 + 32 * 6 + 16, 8, 6, {"OK  ", ""}},
+        {"cadre en bas", 1, 7, 8 + 32 * 1 + 16, 293, 1, 8, {"OK  ", ""}},
+        {"coin bas droit", 7, 7, 307, 293, 8, 8, {"OK  ", ""}},
+        // Row 0 is a forbidden zone: said so, and the fleet stays.
+        {"cadre en haut", 2, 1, 8 + 32 * 2 + 16, 1, 2, 1, {"ZONE INTERDITE", ""}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        base->flotteX = c.depuisX;
+        base->flotteY = c.depuisY;
+        textes.clear();
+        ClicEcranD(c.px, c.py);
+        EXPECT_EQ(textes, c.textes);
+        EXPECT_EQ(base->etat, Etat::Carte);
+        EXPECT_EQ(base->flotteX, c.versX);
+        EXPECT_EQ(base->flotteY, c.versY);
+        if (c.versX != c.depuisX || c.versY != c.depuisY) {
+            EXPECT_TRUE(MarqueFlotte(*base, c.versX, c.versY));
+        }
+    }
 }
 
 TEST_F(CampagneDeplacement, EnemyGroupStopsTheFleetOnItsSquareAndSavesTheMapForTheBattle) {
