@@ -124,6 +124,25 @@ TEST_F(CibleEnnemi, ProbeHittingAShipFollowsThatDirection) {
     EXPECT_EQ(m.yTouche, 4);
 }
 
+TEST_F(CibleEnnemi, SearchHitDrawsTheFirstProbeDirectionAmongAllFour) {
+    const Cellule voisines[4] = {{4, 3}, {5, 4}, {4, 5}, {3, 4}};
+    for (int32_t sens = 0; sens < 4; ++sens) {
+        SCOPED_TRACE(testing::Message() << "sens " << sens);
+        grille = {};
+        modeTir = vorn::modeRecherche;
+        Pose(1, {{4, 4}});
+        Damier(4, 4, 0);
+        tirages.push_back(R(sens, 4));
+
+        EXPECT_EQ(Tire(), (Cellule{4, 4}));
+        EXPECT_EQ(modeTir, vorn::modeSondage);
+        EXPECT_EQ(m.sens, sens);
+        // Water all round: the next shot opens the drawn way.
+        EXPECT_EQ(Tire(), voisines[sens]);
+        EXPECT_TRUE(tirages.empty());
+    }
+}
+
 TEST_F(CibleEnnemi, ProbeWithEveryNeighbourFiredSearchesInTheSameTurn) {
     for (const bool navireTrouve : {false, true}) {
         SCOPED_TRACE(navireTrouve ? "search finds a ship" : "search finds water");
