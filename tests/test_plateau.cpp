@@ -2,6 +2,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
+#include <tuple>
+
 #include "tests/harnais.h"
 
 namespace vorn::test {
@@ -91,6 +94,48 @@ TEST_F(Plateau, ChargeImagesPutsTheBareLeftScreenOnBothScreens) {
     EXPECT_TRUE(base->pctEcranD.pic().memeRegion(0, 0, base->picture(), 52, 268, 308, 294));
     EXPECT_TRUE(base->pctEcranG.pic().memeRegion(0, 0, base->picture(), 52, 268, 308, 294));
     EXPECT_TRUE(base->pctTir.visible());
+}
+
+// The outline the board sets on itself, against what a player sees: square above y = 200, the lower part a
+// rectangle whose corners are rounded with a radius of 32, its top corners leaving notches at both sides.
+TEST_F(Plateau, WindowOutlineIsSquareAtTheTopAndRoundedWithRadius32BelowY200) {
+    base->FormeFenetre();
+    ASSERT_TRUE(base->region());
+    const plat::Region& r = *base->region();
+    const std::vector<unsigned char> masque = r.masque(800, 600);
+    int fautes = 0;
+    for (int y = 0; y < 600; ++y) {
+        for (int x = 0; x < 800; ++x) {
+            bool attendu = true;
+            // Within a corner square of the lower part, a pixel is inside when its centre lies within 32
+            // pixels of the corner circle's centre; those within a pixel of the rim may go either way.
+            const bool coin = y >= 200 && (x < 32 || x >= 768) && (y < 232 || y >= 568);
+            if (coin) {
+                const double d = std::hypot(x + 0.5 - (x < 400 ? 32 : 768), y + 0.5 - (y < 400 ? 232 : 568));
+                if (std::abs(d - 32) < 1) continue;
+                attendu = d < 32;
+            }
+            const bool dedans = masque[size_t(y) * 800 + x] == 255;
+            if (dedans != attendu && ++fautes <= 5)
+                ADD_FAILURE() << "(" << x << ", " << y << ") " << (dedans ? "dans" : "hors de")
+                              << " la fenêtre";
+        }
+    }
+    EXPECT_EQ(fautes, 0);
+    // What the eye checks: the notches, the corners cut, and where the round starts.
+    for (const auto& [x, y, dedans] : {std::tuple{0, 199, true},
+                                       {799, 199, true},
+                                       {0, 200, false},
+                                       {799, 200, false},
+                                       {0, 599, false},
+                                       {799, 599, false},
+                                       {32, 599, true},
+                                       {767, 599, true},
+                                       {0, 400, true},
+                                       {799, 400, true}}) {
+        EXPECT_EQ(masque[size_t(y) * 800 + x] == 255, dedans) << "(" << x << ", " << y << ")";
+        EXPECT_EQ(r.contient(x, y), dedans) << "(" << x << ", " << y << ")";
+    }
 }
 
 TEST_F(Plateau, AnimationLoopsOverTheRoundedNumberOfFrames) {

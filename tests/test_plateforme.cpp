@@ -14,21 +14,6 @@ namespace {
 
 using plat::Region;
 
-TEST(Region, GameWindowIsSquareAtTheTopAndRoundedWithRadius32AtTheBottom) {
-    const Region r = Region::Rectangle(0, 0, 800, 200).Union(Region::RectangleArrondi(0, 200, 800, 600, 64, 64));
-    struct Cas {
-        int x, y;
-        bool dedans;
-    };
-    for (const Cas& c : {Cas{0, 0, true}, Cas{799, 0, true}, Cas{0, 199, true}, Cas{799, 199, true},
-                         Cas{400, 599, true}, Cas{0, 599, false}, Cas{799, 599, false}, Cas{800, 300, false},
-                         Cas{0, 400, true}, Cas{32, 599, true}, Cas{9, 590, true}, Cas{8, 590, false},
-                         Cas{4, 596, false}, Cas{0, 200, false}, Cas{799, 200, false}}) {
-        SCOPED_TRACE(testing::Message() << c.x << "," << c.y);
-        EXPECT_EQ(r.contient(c.x, c.y), c.dedans);
-    }
-}
-
 TEST(Region, IntroOutlineCutsTheBottomRightCornerOnItsDiagonal) {
     const Region r = Region::Polygone({{0, 0}, {639, 0}, {639, 394}, {450, 479}, {0, 479}});
     EXPECT_FALSE(r.contient(639, 479));

@@ -44,6 +44,9 @@ verifie "jeu : rayon 32 (bord bas à x = 32)" fenetre $((gx + 32)) $((gy + 599))
 verifie "jeu : coin haut gauche carré" fenetre $gx $gy
 verifie "jeu : coin haut droit carré" fenetre $((gx + 799)) $gy
 verifie "jeu : bord gauche à y = 199" fenetre $gx $((gy + 199))
+verifie "jeu : encoche à gauche sous y = 200" fond $gx $((gy + 200))
+verifie "jeu : encoche à droite sous y = 200" fond $((gx + 799)) $((gy + 200))
+verifie "jeu : bord droit à y = 199" fenetre $((gx + 799)) $((gy + 199))
 # The clock shows the time of day (hh:mm), digits taken from the sprite sheet.
 horloge() {  # hhmm
     local i=0 xs=(0 16 48 64) c
