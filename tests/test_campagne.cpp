@@ -251,6 +251,51 @@ TEST_F(CampagneMenu, WholeCampaignWithPortCallsWeaponsEveryStrengthAndTheFlagshi
     EXPECT_EQ(textes.back(), "VOTRE MISSION EST UN SUCCES    ");
 }
 
+// The second patrol boat, hit once and still afloat when the battle is won, comes back whole like the others.
+TEST_F(CampagneMenu, WonBattleRepairsTheSecondPatrolBoatHitButAfloat) {
+    EcritCartes(TexteCarte(carteDeuxLignes));
+    // Start (4, 3), a group of strength 2 at (5, 4) (the map of the whole campaign above).
+    std::vector<double> tirages = {R(0, 5), R(4, 9), R(7, 9), R(5, 9), R(4, 9), R(0, 2), R(5, 9),
+                                   R(3, 9), R(1, 2), R(0, 9), R(3, 9), R(0, 2), R(1, 9), R(3, 9),
+                                   R(0, 2), R(0, 9), R(4, 9), R(0, 2), R(1, 9), R(4, 9), R(1, 2)};
+    // The group searches the odd colour; its cruiser lies in row 0, its escort in row 1.
+    tirages.insert(tirages.end(), {R(1, 2), R(0, 9), R(0, 9), R(0, 2), R(0, 9), R(1, 9), R(0, 2)});
+    // Seven salvoes while the player sinks the seven cells: four into water in row 8, then (8, 1) hits the
+    // second patrol boat; the probe starts right (off the grid), then goes down and left into water.
+    for (int k = 0; k < 4; ++k) tirages.insert(tirages.end(), {R(8, 9), R(k, 4)});
+    tirages.insert(tirages.end(), {R(1, 9), R(4, 5), R(1, 4)});
+    Tirages(tirages);
+    PiloteCombat pilote;
+    std::array<int16_t, 6> aFlot{};
+    std::array<int32_t, 6> intacts{};
+    observateur = [&] {
+        pilote();
+        if (frmBase && frmBase->etat == Etat::MTourJoueur) {
+            aFlot = frmBase->navireAFlot;
+            intacts = frmBase->navireIntacts;
+        }
+    };
+    Quand(MenuOuvert, [] { ClicMenu(1); });
+    Quand([] { return EtatEst(Etat::Carte); }, [] { ClicBase(XCaseD(5), YCase(4)); });
+    bool retour = false;
+    Quand(
+        [] { return EtatEst(Etat::Carte); },
+        [&] {
+            retour = true;
+            EXPECT_EQ(intacts, (std::array<int32_t, 6>{0, 5, 4, 3, 2, 1})) << "la flotte à la fin du combat";
+            EXPECT_EQ(TiragesRestants(), 0u);
+            VerifieRetourCarte(5, 4, aFlot);
+            EXPECT_EQ(frmBase->navireIntacts[5], 2);
+        },
+        "retour sur la carte");
+    QuitteLaPartie();
+    QuitteLeMenu();
+    JoueDepuisMenu();
+    EXPECT_TRUE(ScriptFini());
+    EXPECT_TRUE(retour);
+    EXPECT_EQ(pilote.forces, std::vector<int32_t>{2});
+}
+
 TEST_F(CampagneMenu, LostCampaignEndsWithTheFleetDestroyedAndTheRadarShowingEveryShip) {
     EcritCartes(TexteCarte(carteDeuxLignes));
     Tirages({R(0, 5), R(4, 9), R(7, 9), R(5, 9), R(4, 9), R(0, 2)});
