@@ -2,7 +2,13 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
+#include <string_view>
 #include <tuple>
 
 #include "tests/harnais.h"
@@ -32,6 +38,68 @@ TEST_F(Plateau, AVousPutsItsGlyphsAtA13PixelPitchFromMinusOne) {
                                                       13 - debut, 16));
     }
     EXPECT_TRUE(GlypheEn(*base, 64, glyphes[5]));
+}
+
+// The game's status texts as its code holds them, in calls and in tables alike: every upper-case literal of
+// the files that type texts. A text added later brings its characters along.
+std::vector<std::string> TextesDuJeu() {
+    const std::regex litteral(R"re('(?:[^'\\\n]|\\.)'|"((?:[^"\\\n]|\\.)*)")re");
+    std::vector<std::string> textes;
+    for (const char* dossier : {"core", "campaign", "board", "shell"}) {
+        for (const auto& f :
+             std::filesystem::directory_iterator(std::filesystem::path(VORN_SOURCE_DIR) / dossier)) {
+            std::ifstream entree(f.path(), std::ios::binary);
+            const std::string source{std::istreambuf_iterator<char>(entree),
+                                     std::istreambuf_iterator<char>()};
+            if (source.find("AfficheTexte(") == std::string::npos) continue;
+            for (std::sregex_iterator m(source.begin(), source.end(), litteral), fin; m != fin; ++m) {
+                if (!(*m)[1].matched) continue;
+                const std::string t = (*m)[1];
+                const auto majuscules =
+                    std::count_if(t.begin(), t.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+                if (majuscules >= 2 &&
+                    std::none_of(t.begin(), t.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
+                    textes.push_back(t);
+            }
+        }
+    }
+    return textes;
+}
+
+// Where the font strip holds a character's glyph: A to Z, 0 to 9, apostrophe, underscore, then the cursor
+// block and the blank. -1 for a character it lacks.
+int GlypheDe(char c) {
+    constexpr std::string_view bande = "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'_";
+    if (c == ' ') return 546;
+    const auto i = bande.find(c);
+    return i == std::string_view::npos ? -1 : 14 * int(i);
+}
+
+TEST_F(Plateau, EveryCharacterOfTheGamesTextsShowsItsOwnGlyph) {
+    const std::vector<std::string> textes = TextesDuJeu();
+    for (const char* t : {"A VOUS", "OK  ", "VEDETTE PERDUE      ", "FIN DU COMBAT  ENNEMI EN DEROUTE   "})
+        EXPECT_NE(std::find(textes.begin(), textes.end(), t), textes.end()) << "texte non trouvé : " << t;
+    std::string caracteres;
+    for (const std::string& t : textes)
+        for (const char c : t)
+            if (caracteres.find(c) == std::string::npos) caracteres += c;
+    for (const char c : caracteres) ASSERT_GE(GlypheDe(c), 0) << "pas de glyphe pour « " << c << " »";
+    // The rest of the font as well, digits included.
+    for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'_"))
+        if (caracteres.find(c) == std::string::npos) caracteres += c;
+
+    // One line at a time, short of the scrolling point.
+    for (std::size_t debut = 0; debut < caracteres.size(); debut += 45) {
+        const std::string ligne = caracteres.substr(debut, 45);
+        base->AfficheTexte(ligne);
+        for (std::size_t k = 0; k < ligne.size(); ++k) {
+            // The next glyph covers the last column of this one.
+            const int x = -1 + 13 * int(k), cache = std::max(0, -x), largeur = k + 1 < ligne.size() ? 13 : 14;
+            EXPECT_TRUE(base->pctDisplay.pic().memeRegion(
+                x + cache, 0, base->pctBase.pic(), GlypheDe(ligne[k]) + cache, 412, largeur - cache, 16))
+                << "« " << ligne[k] << " »";
+        }
+    }
 }
 
 TEST_F(Plateau, TheLineScrollsFromThe46thCharacter) {
