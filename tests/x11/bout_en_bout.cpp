@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "tests/x11/partie.h"
 
@@ -30,6 +31,29 @@ plat::Image MarqueEnnemie(const plat::Image& planche, const Grille& posee, Cellu
     plat::Blt(planche, 588, 32, 32, 32, m, 0, 0, plat::Rop::Et);
     plat::Blt(planche, 588, 0, 32, 32, m, 0, 0, plat::Rop::Ou);
     return m;
+}
+
+// The enemy fleet of seed 12's combat, worked out by hand from the draws (the first is the settings file's
+// digit): search colour Int(2 x 0.446) = 0; carrier at (6, 7) along x, start lowered to 3; cruiser at (0, 4)
+// along y; escort at (0, 3) along y meets the cruiser, then at (0, 8) along x; patrol boats at (0, 0) along y
+// and (6, 1) along x.
+constexpr std::string_view flotteEnnemieGraine12 =
+    "4........"
+    "4.....55."
+    "........."
+    "........."
+    "2........"
+    "2........"
+    "2........"
+    "2..11111."
+    "333......";
+
+Grille GrilleDe(std::string_view lignes) {
+    Grille g{};
+    for (int32_t y = 0; y <= 8; ++y)
+        for (int32_t x = 0; x <= 8; ++x)
+            if (const char c = lignes[size_t(9 * y + x)]; c != '.') g[x][y] = c - '0';
+    return g;
 }
 
 constexpr const char* texteTouche[6] = {"", "PORTE AVIONS", "CROISEUR", "ESCORTEUR", "VEDETTE", "VEDETTE"};
@@ -79,6 +103,10 @@ void TirJoueur(Jeu& jeu, Compte& compte, Cellule c, bool touche) {
 
 void Combat(Jeu& jeu, Compte& compte, const Menu& menu) {
     CombatRejoue rejeu = RejoueCombat(graineCombat);
+    // The shots aim at the fleet worked out by hand: the game must have laid it there.
+    const Grille ennemie = GrilleDe(flotteEnnemieGraine12);
+    compte.Verifie("le rejeu des tirages pose la flotte ennemie calculée à la main",
+                   rejeu.grilleEnnemi == ennemie);
     ChoisitAuMenu(jeu, compte, menu, 0, "COMBAT");
 
     PlaceFlotte(jeu, compte);
@@ -91,7 +119,7 @@ void Combat(Jeu& jeu, Compte& compte, const Menu& menu) {
     const auto premiere = [&](bool navire) {
         for (int32_t y = 0; y <= 8; ++y)
             for (int32_t x = 0; x <= 8; ++x)
-                if ((rejeu.grilleEnnemi[x][y] > 0) == navire) return Cellule{x, y};
+                if ((ennemie[x][y] > 0) == navire) return Cellule{x, y};
         throw Echec("grille ennemie sans case de ce genre");
     };
     TirJoueur(jeu, compte, premiere(false), false);
