@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <deque>
+#include <ostream>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -9,6 +10,13 @@
 #include <vector>
 
 #include "core/cibleEnnemi.h"
+
+namespace vorn {
+// A cell reads (x, y) in failure messages.
+void PrintTo(const Cellule& c, std::ostream* os) {
+    *os << "(" << c.x << ", " << c.y << ")";
+}
+}  // namespace vorn
 
 namespace {
 
