@@ -80,10 +80,15 @@ TEST_F(Plateau, EveryCharacterOfTheGamesTextsShowsItsOwnGlyph) {
     for (const char* t : {"A VOUS", "OK  ", "VEDETTE PERDUE      ", "FIN DU COMBAT  ENNEMI EN DEROUTE   "})
         EXPECT_NE(std::find(textes.begin(), textes.end(), t), textes.end()) << "texte non trouvé : " << t;
     std::string caracteres;
-    for (const std::string& t : textes)
-        for (const char c : t)
-            if (caracteres.find(c) == std::string::npos) caracteres += c;
-    for (const char c : caracteres) ASSERT_GE(GlypheDe(c), 0) << "pas de glyphe pour « " << c << " »";
+    for (const std::string& t : textes) {
+        for (const char c : t) {
+            if (GlypheDe(c) < 0)
+                ADD_FAILURE() << "« " << t << " » : pas de glyphe pour le caractère de code "
+                              << int(static_cast<unsigned char>(c));
+            else if (caracteres.find(c) == std::string::npos)
+                caracteres += c;
+        }
+    }
     // The rest of the font as well, digits included.
     for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789'_"))
         if (caracteres.find(c) == std::string::npos) caracteres += c;
@@ -97,7 +102,8 @@ TEST_F(Plateau, EveryCharacterOfTheGamesTextsShowsItsOwnGlyph) {
             const int x = -1 + 13 * int(k), cache = std::max(0, -x), largeur = k + 1 < ligne.size() ? 13 : 14;
             EXPECT_TRUE(base->pctDisplay.pic().memeRegion(
                 x + cache, 0, base->pctBase.pic(), GlypheDe(ligne[k]) + cache, 412, largeur - cache, 16))
-                << "« " << ligne[k] << " »";
+                << "« " << ligne[k] << " » en x = " << x
+                << " : pas le glyphe de la bande en x = " << GlypheDe(ligne[k]);
         }
     }
 }
