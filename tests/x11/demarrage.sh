@@ -60,6 +60,8 @@ horloge() {  # hhmm
 }
 maintenant=$(date +%H%M) avant=$(date -d '-1 min' +%H%M)
 verifie "l'horloge montre l'heure" eval 'horloge $maintenant || horloge $avant'
+# A fresh capture: the checks above may take seconds under load, and eight seconds bring the same frame back.
+capture
 zone $((gx + 5)) $((gy + 164)) 66 32 anim1a
 sleep 1.1
 capture
