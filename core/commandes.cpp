@@ -74,7 +74,11 @@ void Rapport(FrmBase& f, int32_t depuis) {
         const int32_t n = LongueurNavire(k), intacts = f.navireIntacts[k];
         const int32_t p = 100 * intacts / n, h = 32 * intacts / n;
         const LigneRapport& l = lignesRapport[k];
-        f.pctEcranD.pic().texte(240, l.yTexte, " " + std::to_string(p) + "%", *f.policeEcran, vert);
+        // Appended, not " " + std::string: GCC 12 at -O3 warns of an overlap that cannot happen (-Wrestrict).
+        std::string texte(1, ' ');
+        texte += std::to_string(p);
+        texte += '%';
+        f.pctEcranD.pic().texte(240, l.yTexte, texte, *f.policeEcran, vert);
         f.pctEcranD.pic().boite(200, l.yBase - h, 232, l.yBase, vert);
     }
     f.pctEcranD.Refresh();

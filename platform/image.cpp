@@ -21,9 +21,6 @@ constexpr Uint32 kFormat = SDL_PIXELFORMAT_XRGB8888;
 inline Uint32* ligne(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
 }
-inline const Uint32* ligne(const SDL_Surface* s, int y) {
-    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-}
 inline Uint32 rgb(Couleur c) { return 0xFF000000u | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b; }
 }  // namespace
 

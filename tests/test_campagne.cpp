@@ -65,7 +65,7 @@ TEST_F(CampagneMenu, EachSquadronMetStartsABattleOfItsStrength) {
         int32_t force = 0;
         Quand(MenuOuvert, [] { ClicMenu(1); });
         for (const auto& [x, y] : c.chemin)
-            Quand([] { return EtatEst(Etat::Carte); }, [x, y] { ClicBase(XCaseD(x), YCase(y)); });
+            Quand([] { return EtatEst(Etat::Carte); }, [x = x, y = y] { ClicBase(XCaseD(x), YCase(y)); });
         Quand([] { return EtatEst(Etat::Placement); }, [&] { force = frmBase->forceEnnemie; });
         QuitteLaPartie();
         QuitteLeMenu();
@@ -148,7 +148,7 @@ TEST_F(CampagneMenu, WholeCampaignWithPortCallsWeaponsEveryStrengthAndTheFlagshi
         if (frmBase && frmBase->etat == Etat::MTourJoueur) aFlot = frmBase->navireAFlot;
     };
     const auto surCarte = [] { return EtatEst(Etat::Carte); };
-    const auto clic = [](int x, int y) { return [x, y] { ClicBase(XCaseD(x), YCase(y)); }; };
+    const auto clic = [](int x, int y) { return [x = x, y = y] { ClicBase(XCaseD(x), YCase(y)); }; };
     const auto choisit = [this](int option) {
         Quand(
             PortOuvert, [option] { ClicOption(option); }, "option");

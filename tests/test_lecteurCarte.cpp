@@ -80,7 +80,8 @@ TEST(LitCarte, UnreadableOrMissingValuesAreRefused) {
         {"signe seul", tail80 + ",- 1"},
         {"double signe", tail80 + ",--1"},
         {"deux virgules", "1,," + Valeurs(80, ",")},
-        {"virgule en tete", "," + Valeurs(81, ",")},
+        // Not "," + std::string: GCC 12 at -O3 warns of an overlap that cannot happen (-Wrestrict).
+        {"virgule en tete", std::string(1, ',').append(Valeurs(81, ","))},
         {"virgule en tete de ligne", "1\r\n," + Valeurs(80, ",")},
         {"au-dela de 32 bits", tail80 + ",2147483648"},
         {"en dessous de 32 bits", tail80 + ",-2147483649"},

@@ -15,7 +15,6 @@ long Compte(const std::string& son) {
 constexpr int xOption = 380 + 19;
 constexpr int ySon = 256 + 38 + 19;
 constexpr int yAide = 256 + 150 + 19;
-constexpr int yPremierPlan = 256 + 19;
 
 TEST_F(Plateau, SoundOptionTurnsSoundOffThenOnAndOnlyTheFirstClickIsHeard) {
     base->Show();

@@ -100,7 +100,7 @@ class Endurance : public Scenario {
         if (objectif_ >= 250) {
             std::string jamais;
             for (int32_t e : {0, 1, 2, 3, 4, 5, 6, 7, 8, 13, 14, 15, 16, 97, 98, 99, 100})
-                if (!bilan_.etats.count(e)) jamais += " " + std::to_string(e);
+                if (!bilan_.etats.count(e)) jamais.append(" ").append(std::to_string(e));
             EXPECT_EQ(jamais, "") << "états jamais atteints";
             EXPECT_GT(bilan_.victoires, 0);
             EXPECT_GT(bilan_.defaites, 0);

@@ -92,7 +92,9 @@ ServeurX::ServeurX() {
         numero_ = d;
     }
     if (pid_ < 0) throw Echec("aucun écran X libre pour Xvfb");
-    setenv("DISPLAY", (":" + std::to_string(numero_)).c_str(), 1);
+    // Not ":" + std::string: GCC 12 at -O3 warns of an overlap that cannot happen (-Wrestrict).
+    const std::string affichage = std::string(1, ':').append(std::to_string(numero_));
+    setenv("DISPLAY", affichage.c_str(), 1);
     Execute({"xsetroot", "-solid", "#ff00ff"});
 }
 
