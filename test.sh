@@ -6,13 +6,15 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 jobs=$(nproc)
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
+# Warnings are errors here, so none can come back; ./run.sh builds in its own folder without.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TESTS=ON -DVORN_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 ctest --test-dir build --output-on-failure -j"$jobs"
 
 # Every sanitizer report aborts its test. The soak plays 200 games there instead of 2,000: each costs
 # several times more.
-cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_SANITIZE=ON >/dev/null
+cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TESTS=ON -DVORN_WERROR=ON -DVORN_SANITIZE=ON \
+    >/dev/null
 cmake --build build-asan -j"$jobs"
 QUELVORN_SOAK_PARTIES=200 ctest --test-dir build-asan --output-on-failure -j"$jobs"
 # Also a report from a process whose exit status no test reads.

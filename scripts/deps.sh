@@ -1,10 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the game needs to build, run and be tested, only those missing.
+# With --jeu, only what building and playing the game needs (./run.sh).
 set -euo pipefail
+jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2
+     xdg-utils)
 # libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed).
-paquets=(cmake g++ clang libclang-rt-dev pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev
-         libsdl2-ttf-dev fonts-liberation2 xdg-utils libgtest-dev googletest
-         xvfb xdotool imagemagick x11-utils x11-xserver-utils desktop-file-utils appstream)
+tests=(clang libclang-rt-dev libgtest-dev googletest xvfb xdotool imagemagick x11-utils x11-xserver-utils
+       desktop-file-utils appstream)
+paquets=("${jeu[@]}")
+[ "${1:-}" = "--jeu" ] || paquets+=("${tests[@]}")
 manquants=()
 for p in "${paquets[@]}"; do
     dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || manquants+=("$p")
