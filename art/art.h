@@ -17,6 +17,10 @@ Coul fondBarreV(int x, int y);  // vertical option bar
 Toile spriteNavire(int type, bool horizontal);
 Toile panneauEnnemi();  // 200 x 70
 Toile fondPanneauEnnemi(int w, int h, int x0);
+// The enemy panel's brass frame, 3 pixels wide inside its 200 x 70 edges (transparent within): the panel
+// reaches the window's right edge, so its frame must lie on the panel. The same pixels go on the background's
+// empty slot, the sheet's panel and the explosion frames drawn over its first ship.
+Toile cadrePanneauEnnemi();
 
 // The game window and its screens.
 Toile fond(const Toile& planche);

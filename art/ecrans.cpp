@@ -68,7 +68,8 @@ Toile panneauPlacement() {
 }
 
 Toile rapportFlotte() {
-    Toile t = ecran();
+    const Toile nu = ecran();
+    Toile t = nu;
     // A green phosphor page over the grid area.
     for (int y = kGrilleY; y < kGrilleY + 288; ++y)
         for (int x = kGrilleX; x < kGrilleX + 288; ++x) {
@@ -84,23 +85,31 @@ Toile rapportFlotte() {
                    1, Ancre::Gauche, 0.8f);
         float L = 30.0f * n + 10, W = k == 1 ? 16.0f : largeurNavire(k) * 0.85f;
         Toile s = navire(k, static_cast<int>(L) + 6, 22, L, W, teinteEcran());
-        t.compose(s.ombre(1, alpha(hex(0x00FF40), 0.5f)), 14, yk + 17);
-        t.compose(s, 14, yk + 17);
-        // Gauge: the game fills it from the base upwards.
+        t.compose(s.ombre(1, alpha(hex(0x00FF40), 0.5f)), 14, yk + 16);
+        t.compose(s, 14, yk + 16);
+        // Gauge: the game fills x 200 to 232 from the base up to 32 pixels above it. Rails and corner marks
+        // stay within those rows: the first gauge starts on the grid's top row, the last ends on its bottom
+        // row.
         int b = base[k];
-        t.remplit(199, b - 33, 35, 35, hex(0x010502));
-        for (int x = 199; x <= 233; ++x) {
-            t.at(x, b - 33) = hex(0x1F7A3A);
-            t.at(x, b + 1) = hex(0x1F7A3A);
-        }
-        for (int y = b - 33; y <= b + 1; ++y) {
+        t.remplit(199, b - 32, 35, 33, hex(0x010502));
+        for (int y = b - 32; y <= b; ++y) {
             t.at(199, y) = hex(0x1F7A3A);
             t.at(233, y) = hex(0x1F7A3A);
+        }
+        for (int yc : {b - 32, b}) {
+            t.remplit(200, yc, 3, 1, hex(0x1F7A3A));
+            t.remplit(230, yc, 3, 1, hex(0x1F7A3A));
         }
         for (int g = 0; g <= 4; ++g) t.remplit(194, b - 8 * g, g % 2 ? 3 : 4, 1, alpha(pal::phosphore, 0.8f));
         if (k < 5)
             for (int x = 14; x < 290; x += 4) t.remplit(x, yk + 52, 2, 1, alpha(pal::phosphore, 0.35f));
     }
+    // Around the grid area the report is the bare screen: the battle and map views bring back only the grid
+    // area, and the frame must not keep anything of the report.
+    for (int y = 0; y < t.h; ++y)
+        for (int x = 0; x < t.w; ++x)
+            if (x < kGrilleX || x >= kGrilleX + 288 || y < kGrilleY || y >= kGrilleY + 288)
+                t.at(x, y) = nu.at(x, y);
     for (auto& p : t.px) p.a = 1;
     return t;
 }

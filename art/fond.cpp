@@ -181,9 +181,16 @@ Toile fond(const Toile& p) {
     ecritGrave(t, Police::SansGras, 9, "CONDUITE DE TIR  -  BATIMENT DE LIGNE", 450, 143, kEtiquette,
                Ancre::Centre, 1.6f);
 
-    // Enemy fleet panel: an empty slot until a battle starts.
-    cadreLaiton(t, 600, 60, 200, 70, 3);
-    t.copie(fondPanneauEnnemi(200, 70, 600), 600, 60);
+    // Enemy fleet panel: an empty slot until a battle starts, its frame on the panel itself (the panel
+    // reaches the window's right edge). The frame's shadow falls on the steel below.
+    t.forme(
+        598, 60, 800, 134, [](float x, float y) { return dBoite(x, y, 700.5f, 97.0f, 100.0f, 35.0f, 2.7f); },
+        Coul{0, 0, 0, 0.45f});
+    {
+        Toile fente = fondPanneauEnnemi(200, 70, 600);
+        fente.compose(cadrePanneauEnnemi(), 0, 0);
+        t.copie(fente, 600, 60);
+    }
     ecritGrave(t, Police::SansGras, 9, "FLOTTE ENNEMIE", 700, 46, kEtiquette, Ancre::Centre, 1.6f);
     for (int k = 0; k < 5; ++k) lampe(t, 624 + 38.0f * k, 30, 3.2f, pal::lampeRouge, k == 0);
     grille(t, 612, 140, 176, 18);

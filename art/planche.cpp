@@ -472,6 +472,16 @@ Toile fondPanneauEnnemi(int w, int h, int x0) {
     return t;
 }
 
+Toile cadrePanneauEnnemi() {
+    // Opaque steel under the frame's rounded corners: whatever glass lies beneath, the frame's pixels are the
+    // same.
+    Toile t(200, 70, pal::acierSombre);
+    cadreLaiton(t, 3, 3, 194, 64, 3);
+    // The frame's drop shadow covers its whole box: keep the glass clear, as when a panel is laid over it.
+    t.remplit(3, 3, 194, 64, Coul{0, 0, 0, 0});
+    return t;
+}
+
 namespace {
 
 Toile silhouette(int type) {
@@ -539,6 +549,8 @@ Toile explosion(int k) {
             float an = h.entre(0, 6.283f), d = r * (1.0f + h.entre(0.1f, 0.8f));
             t.cercle(cx + std::cos(an) * d, cy + std::sin(an) * d, 0.8f, hex(0xFFE08A));
         }
+    // The first ship's share of the frame: the left side, the top and the bottom.
+    t.compose(cadrePanneauEnnemi(), 0, 0);
     for (auto& p : t.px) p.a = 1;
     return t;
 }
@@ -569,6 +581,7 @@ Toile spriteNavire(int type, bool horizontal) {
 Toile panneauEnnemi() {
     Toile t = fondPanneauEnnemi(200, 70, 372);
     for (int k = 0; k < 5; ++k) pieceEnnemie(t, 40 * k, k + 1);
+    t.compose(cadrePanneauEnnemi(), 0, 0);
     for (auto& p : t.px) p.a = 1;
     return t;
 }

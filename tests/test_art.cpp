@@ -4,6 +4,7 @@
 #include <SDL_image.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -161,6 +162,56 @@ TEST(Art, WaterTilesMatchTheScreensAndEachOther) {
                     << "screen at x " << ecranX << ", cell " << c << "," << r;
     // The bare screens are one picture: the game blanks either from the other.
     EXPECT_EQ(compare(fond, 52, 268, fond, 438, 268, 308, 294), "");
+}
+
+TEST(Art, ReportKeepsTheBareScreenAroundTheGridArea) {
+    // The battle and map views bring back the grid area only: the rest must already be the bare screen.
+    Image rapport = charge("data0203"), fond = charge("data0201");
+    ASSERT_TRUE(rapport.s && fond.s);
+    const struct {
+        const char* bord;
+        int x, y, w, h;
+    } bords[] = {{"top", 0, 0, 308, 3},
+                 {"bottom", 0, 291, 308, 3},
+                 {"left", 0, 3, 8, 288},
+                 {"right", 296, 3, 12, 288}};
+    for (const auto& b : bords)
+        EXPECT_EQ(compare(rapport, b.x, b.y, fond, 438 + b.x, 268 + b.y, b.w, b.h), "") << b.bord;
+}
+
+TEST(Art, EnemyPanelFrameIsWholeOnThePanel) {
+    // The panel (600, 60) 200 x 70 reaches the window's right edge: its brass frame is drawn on it, and every
+    // picture shown there (the empty slot, the panel of 1 to 5 ships, an explosion over the first ship)
+    // brings the same frame pixels.
+    Image p = charge("data0200"), fond = charge("data0201");
+    ASSERT_TRUE(p.s && fond.s);
+    const auto laiton = [](uint32_t c) {
+        const int r = c >> 16, g = (c >> 8) & 0xFF, b = c & 0xFF;
+        return r > b + 40 && g > b + 20;
+    };
+    for (int y = 2; y < 68; ++y) {
+        EXPECT_TRUE(laiton(fond.rgb(601, 60 + y))) << "left side, row " << y;
+        EXPECT_TRUE(laiton(fond.rgb(798, 60 + y))) << "right side, row " << y;
+    }
+    for (int x = 2; x < 198; ++x) {
+        EXPECT_TRUE(laiton(fond.rgb(600 + x, 61))) << "top, column " << x;
+        EXPECT_TRUE(laiton(fond.rgb(600 + x, 128))) << "bottom, column " << x;
+    }
+    const struct {
+        const char* bord;
+        int x, y, w, h;
+    } bords[] = {
+        {"top", 0, 0, 200, 3}, {"bottom", 0, 67, 200, 3}, {"left", 0, 3, 3, 64}, {"right", 197, 3, 3, 64}};
+    for (const auto& b : bords) {
+        EXPECT_EQ(compare(p, 372 + b.x, 172 + b.y, fond, 600 + b.x, 60 + b.y, b.w, b.h), "")
+            << "panel, " << b.bord;
+        if (b.x >= 40) continue;
+        for (int k = 0; k < 5; ++k)
+            EXPECT_EQ(
+                compare(p, 372 + 40 * k + b.x, 242 + b.y, fond, 600 + b.x, 60 + b.y, std::min(b.w, 40), b.h),
+                "")
+                << "explosion " << k << ", " << b.bord;
+    }
 }
 
 TEST(Art, MasksSplitImageAndBackgroundCleanly) {
