@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clavier.h"
 #include "platform/image.h"
 #include "platform/region.h"
 
@@ -153,6 +154,8 @@ public:
 
     // Called when the window system asks to close the window (there is no close box of our own).
     std::function<void()> surFermeture;
+    // A key pressed while this window has the keyboard, or while it is the modal window on top.
+    std::function<void(const AppuiTouche&)> KeyDown;
 
     void salit() { sale_ = true; }
     bool sale() const { return sale_; }

@@ -11,6 +11,7 @@
 #include "platform/pompe.h"
 
 struct SDL_Cursor;
+union SDL_Event;
 
 namespace plat::interne {
 
@@ -56,6 +57,8 @@ void oublieControle(Controle* c);
 void oublieForme(Forme* f);
 void metAJourPointeur();
 double prochaineEcheance(double jusqua);
+// A key event to the window that takes it (platform/clavier.cpp).
+void traiteClavier(const SDL_Event& ev);
 // Under X11, waits up to that long (-1: no limit) for the server; false when there is no X window to watch.
 bool AttendEcranX(int millisecondes);
 

@@ -279,6 +279,9 @@ void DoEvents() {
             case SDL_WINDOWEVENT:
                 traiteFenetre(ev);
                 break;
+            case SDL_KEYDOWN:
+                interne::traiteClavier(ev);
+                break;
             default:
                 break;
         }
