@@ -94,7 +94,7 @@ FrmBase::~FrmBase() {
 }
 
 void FrmBase::RemetTooltips() {
-    imgQuitte[0].tooltip = imgQuitte[1].tooltip = "Quitter";
+    imgQuitte[0].tooltip = imgQuitte[1].tooltip = "Quitter (Échap)";
     imgDivers[0].tooltip = "Premier plan";
     imgDivers[1].tooltip = "Effets sonores";
     imgDivers[2].tooltip = "Afficher l'aide liée aux boutons";
@@ -115,6 +115,7 @@ void FrmBase::cableControles() {
     imgBat.MouseDown = [this](int b, int x, int y) { imgBat_MouseDown(b, x, y); };
     // A close request from the window system is the quit control's question.
     surFermeture = [this] { imgQuitte_Click(0); };
+    KeyDown = [this](const plat::AppuiTouche& t) { Form_KeyDown(t); };
 }
 
 void FrmBase::Form_Load() {

@@ -76,6 +76,14 @@ FrmPort::FrmPort() : plat::Forme(640, 480) {
     salit();
     // A close request from the window system is a cancel.
     surFermeture = [this] { imgOk_Click(0); };
+    // Escape (and Ctrl+Q, which must not stack a question over the dialog) cancels; Enter confirms a choice.
+    KeyDown = [this](const plat::AppuiTouche& t) {
+        if (t.repetition) return;
+        if (t.echap() || t.quitter())
+            imgOk_Click(0);
+        else if (t.entree() && t.seule())
+            imgOk_Click(1);
+    };
     choixPort = -1;
 }
 

@@ -115,6 +115,8 @@ public:
     void imgQuitte_Click(int index);
     // The options kept from an earlier run, over the defaults the window loads with.
     void ReprendOptions();
+    // ---- Keys of the game window.
+    void Form_KeyDown(const plat::AppuiTouche& touche);
 
     // ---- Helpers shared by several routines.
     // Source copy from the sprite sheet.

@@ -26,6 +26,11 @@ FrmIntro::FrmIntro() : plat::Forme(640, 480) {
     btFerme.pointeur = plat::Pointeur::Jeu;
     btFerme.setVisible(false);
     btFerme.Click = [this] { Hide(); };
+    // The information window closes as by its close mark; at start-up the intro goes away by itself.
+    KeyDown = [this](const plat::AppuiTouche& t) {
+        if (t.repetition || !btFerme.visible()) return;
+        if (t.echap() || t.quitter() || (t.entree() && t.seule())) btFerme.Click();
+    };
 }
 
 FrmIntro::~FrmIntro() {

@@ -25,6 +25,7 @@ FrmMenu::FrmMenu() : plat::Forme(320, 460) {
     pctMenu.pointeur = plat::Pointeur::Jeu;
     pctMenu.MouseMove = [this](int b, int x, int y) { pctMenu_MouseMove(b, x, y); };
     pctMenu.MouseDown = [this](int b, int x, int y) { pctMenu_MouseDown(b, x, y); };
+    KeyDown = [this](const plat::AppuiTouche& t) { Form_KeyDown(t); };
     // A close request from the window system means leaving the game.
     surFermeture = [this] {
         Tag = "quitter";
@@ -40,7 +41,10 @@ FrmMenu::~FrmMenu() {
 }
 
 void FrmMenu::pctMenu_MouseMove(int, int, int y) {
-    const int k = int(std::floor(y / 72.0));
+    Surligne(int(std::floor(y / 72.0)));
+}
+
+void FrmMenu::Surligne(int k) {
     if (k == surligne) return;
     // With no band lit the copy falls above the surface and shows nothing.
     plat::Blt(picture(), 40, 60 + 72 * surligne, 240, 72, pctMenu.pic(), 0, 72 * surligne);
@@ -50,7 +54,11 @@ void FrmMenu::pctMenu_MouseMove(int, int, int y) {
 }
 
 void FrmMenu::pctMenu_MouseDown(int, int, int y) {
-    switch (int(std::floor(y / 72.0))) {
+    Choisit(int(std::floor(y / 72.0)));
+}
+
+void FrmMenu::Choisit(int k) {
+    switch (k) {
         case 0:
             Tag = "combat";
             Hide();
@@ -76,6 +84,40 @@ void FrmMenu::pctMenu_MouseDown(int, int, int y) {
         default:
             break;
     }
+}
+
+void FrmMenu::Form_KeyDown(const plat::AppuiTouche& t) {
+    // The arrows run round the five bands; from none lit, Down lights the first and Up the last.
+    if (t.touche == plat::Touche::Bas && t.seule()) {
+        Surligne(surligne >= 0 && surligne < 4 ? surligne + 1 : 0);
+        return;
+    }
+    if (t.touche == plat::Touche::Haut && t.seule()) {
+        Surligne(surligne > 0 && surligne <= 4 ? surligne - 1 : 4);
+        return;
+    }
+    // A key held down chooses once.
+    if (t.repetition) return;
+    if (t.quitter()) {
+        Surligne(4);
+        Choisit(4);
+        return;
+    }
+    if (!t.seule()) return;
+    if (t.entree() || t.touche == plat::Touche::Espace) {
+        Choisit(surligne);
+        return;
+    }
+    // The initials of COMBAT, MISSION, AIDE, INFORMATIONS, QUITTER light their band and choose it, as a
+    // click.
+    constexpr plat::Touche initiales[5] = {plat::Lettre('C'), plat::Lettre('M'), plat::Lettre('A'),
+                                           plat::Lettre('I'), plat::Lettre('Q')};
+    for (int k = 0; k < 5; ++k)
+        if (t.touche == initiales[k]) {
+            Surligne(k);
+            Choisit(k);
+            return;
+        }
 }
 
 }  // namespace vorn

@@ -13,6 +13,11 @@ public:
     int surligne = -1;
     void pctMenu_MouseMove(int bouton, int x, int y);
     void pctMenu_MouseDown(int bouton, int x, int y);
+    void Form_KeyDown(const plat::AppuiTouche& touche);
+    // Band k lit, the band lit before back to normal: what the pointer and the arrow keys both do.
+    void Surligne(int k);
+    // The effect of band k: what a click on it and its keys both do.
+    void Choisit(int k);
 };
 
 extern FrmMenu* frmMenu;

@@ -43,6 +43,15 @@ FrmMess::FrmMess() : plat::Forme(320, 140) {
     // No close box; a close request from the window system answers with the last button shown,
     // so the quit question then means "Non" and nothing is lost.
     surFermeture = [this] { Bout_Click(imgBout[1].visible() ? 1 : 0); };
+    // Enter answers the first button; Escape, and Ctrl+Q rather than a second question, the close request's
+    // way.
+    KeyDown = [this](const plat::AppuiTouche& t) {
+        if (t.repetition) return;
+        if (t.echap() || t.quitter())
+            surFermeture();
+        else if (t.entree() && t.seule())
+            Bout_Click(0);
+    };
 }
 
 FrmMess::~FrmMess() {

@@ -354,6 +354,39 @@ TEST_F(CampagnePort, MarkerFollowsTheLastBoxAndCancelWinsOverTheSelection) {
     EXPECT_TRUE(ScriptFini());
 }
 
+TEST_F(CampagnePort, EscapeAndCtrlQCancelEnterConfirmsOnlyAChoice) {
+    base->navireAFlot[1] = 0;
+    // A box selected, then Escape, or Ctrl+Q (which asks nothing over the dialog): a cancel, as the button.
+    for (const bool ctrlQ : {false, true}) {
+        SCOPED_TRACE(ctrlQ ? "Ctrl+Q" : "Échap");
+        Quand(PortOuvert, [ctrlQ] {
+            ClicOption(0);
+            if (ctrlQ)
+                plat::PousseTouche(*frmPort, plat::Lettre('q'), true);
+            else
+                plat::PousseTouche(*frmPort, plat::Touche::Echap);
+        });
+        base->EscalePort();
+        EXPECT_EQ(base->navireAFlot[1], 0);
+        EXPECT_EQ(base->portOuvert, -1);
+        EXPECT_FALSE(MessOuvert());
+    }
+    // Enter with nothing selected leaves the dialog open, as the confirm button does; after a choice it
+    // confirms it.
+    bool encoreOuvert = false;
+    Quand(PortOuvert, [] { plat::PousseTouche(*frmPort, plat::Touche::Entree); });
+    Quand(PortOuvert, [&] {
+        encoreOuvert = true;
+        ClicOption(0);
+        plat::PousseTouche(*frmPort, plat::Touche::PaveEntree);
+    });
+    base->EscalePort();
+    EXPECT_TRUE(encoreOuvert);
+    EXPECT_EQ(base->navireAFlot[1], -1);
+    EXPECT_EQ(base->portOuvert, 0);
+    EXPECT_TRUE(ScriptFini());
+}
+
 TEST_F(CampagnePort, EachChoiceGivesItsShipOrWeapon) {
     const struct {
         const char* nom;

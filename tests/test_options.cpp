@@ -44,8 +44,8 @@ TEST_F(Plateau, HelpOptionClearsTheEightTooltipsAndRestoresTheirExactTexts) {
         EXPECT_EQ(c->tooltip, "");
     plat::PousseClic(*base, xOption, yAide);
     plat::DoEvents();
-    EXPECT_EQ(base->imgQuitte[0].tooltip, "Quitter");
-    EXPECT_EQ(base->imgQuitte[1].tooltip, "Quitter");
+    EXPECT_EQ(base->imgQuitte[0].tooltip, "Quitter (Échap)");
+    EXPECT_EQ(base->imgQuitte[1].tooltip, "Quitter (Échap)");
     EXPECT_EQ(base->imgDivers[0].tooltip, "Premier plan");
     EXPECT_EQ(base->imgDivers[1].tooltip, "Effets sonores");
     EXPECT_EQ(base->imgDivers[2].tooltip, "Afficher l'aide liée aux boutons");
