@@ -2,11 +2,12 @@
 # Installs the Debian packages the game needs to build, run and be tested, only those missing.
 # With --jeu, only what building and playing the game needs (./run.sh).
 set -euo pipefail
-jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev fonts-liberation2
-     xdg-utils)
-# libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed).
+jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+     fonts-liberation2 xdg-utils)
+# libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed). openbox is
+# the window manager of the keyboard's real-window test.
 tests=(clang libclang-rt-dev libgtest-dev googletest xvfb xdotool imagemagick x11-utils x11-xserver-utils
-       desktop-file-utils appstream)
+       openbox desktop-file-utils appstream)
 paquets=("${jeu[@]}")
 [ "${1:-}" = "--jeu" ] || paquets+=("${tests[@]}")
 manquants=()

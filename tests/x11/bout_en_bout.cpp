@@ -1,10 +1,13 @@
 // The built game in a real X server, played with real input and checked on screenshots: a combat from the
-// menu to the quit question, and a campaign walk from the menu to the first squadron met.
-// Usage: quelvorn-x11 <build folder> combat|mission
+// menu to the quit question, a campaign walk from the menu to the first squadron met, and the keys of the
+// menu, the game window and the quit question under a window manager.
+// Usage: quelvorn-x11 <build folder> combat|mission|clavier
 #include <algorithm>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "tests/x11/partie.h"
 
@@ -101,6 +104,70 @@ void TirJoueur(Jeu& jeu, Compte& compte, Cellule c, bool touche) {
     compte.Verifie(nom + " : la ligne d'état passe de « A VOUS » à « TIR ADVERSE »", true);
 }
 
+// Where the right screen differs from the bare screen: the columns, and whether above or below the grid area.
+struct Ecarts {
+    std::vector<int> colonnes;
+    bool horsGrille = false;
+};
+Ecarts EcartsAuNu(const plat::Image& e, const plat::Image& fond) {
+    Ecarts r;
+    for (int x = 0; x < 308; ++x) {
+        bool change = false;
+        for (int y = 0; y < 294; ++y)
+            if (e.pixel(ecranDroit.x + x, ecranDroit.y + y) != fond.pixel(438 + x, 268 + y)) {
+                change = true;
+                r.horsGrille = r.horsGrille || y < 3 || y > 290;
+            }
+        if (change) r.colonnes.push_back(x);
+    }
+    return r;
+}
+
+// The enemy panel, whole with its frame at the window's right edge; then FLOTTE and COMBAT: the right screen
+// comes back bare but for the radar bar, with nothing of the report above or below the grid.
+void PanneauPuisRapport(Jeu& jeu, Compte& compte) {
+    const plat::Image& planche = jeu.Planche();
+    const plat::Image& e = jeu.Capture();
+    const Point panneau{fenetreJeu.x + 600, fenetreJeu.y + 60};
+    const auto laiton = [&](int x, int y) {
+        const plat::Couleur c = e.pixel(panneau.x + x, panneau.y + y);
+        return c.r > c.b + 40 && c.g > c.b + 20;
+    };
+    compte.Verifie("le panneau de la flotte ennemie montre ses cinq navires",
+                   MemeZone(e, panneau, planche, 372, 172, 200, 70));
+    compte.Verifie("son cadre est entier, le côté droit au bord droit de la fenêtre",
+                   laiton(1, 35) && laiton(198, 35) && laiton(100, 1) && laiton(100, 68));
+
+    const plat::Image rapport = jeu.Donnee("data0203");
+    const plat::Image fond = jeu.Donnee("data0201");
+    jeu.Clic({barreHaute.x + 474 + 46, barreHaute.y + 24});
+    // The game writes the percentages right of x = 200: left of it the grid area is the report's picture.
+    jeu.Attend("le rapport de la flotte", 5, [&](const plat::Image& i) {
+        return MemeZone(i, {ecranDroit.x + 8, ecranDroit.y + 3}, rapport, 8, 3, 180, 288);
+    });
+    compte.Verifie("FLOTTE montre le rapport", true);
+    jeu.Clic({barreHaute.x + 375 + 46, barreHaute.y + 24});
+    Ecarts ecarts;
+    const bool nu = jeu.Guette(5, [&](const plat::Image& i) {
+        ecarts = EcartsAuNu(i, fond);
+        const auto& c = ecarts.colonnes;
+        return !ecarts.horsGrille && !c.empty() && c.back() - c.front() <= 2;
+    });
+    std::string detail;
+    if (!nu) {
+        detail = ecarts.horsGrille ? " (écarts hors de la grille ; colonnes" : " (colonnes";
+        for (int c : ecarts.colonnes) detail.append(" ").append(std::to_string(c));
+        detail += ")";
+    }
+    compte.Verifie(
+        "COMBAT : l'écran de droite est nu hormis la barre du radar, rien du rapport au-dessus ni "
+        "au-dessous de la grille" +
+            detail,
+        nu);
+    jeu.Attend("« A VOUS » toujours", 2,
+               [&](const plat::Image& i) { return LigneMontre(i, planche, "A VOUS"); });
+}
+
 void Combat(Jeu& jeu, Compte& compte, const Menu& menu) {
     CombatRejoue rejeu = RejoueCombat(graineCombat);
     // The shots aim at the fleet worked out by hand: the game must have laid it there.
@@ -115,6 +182,7 @@ void Combat(Jeu& jeu, Compte& compte, const Menu& menu) {
     Grille joueur = posee;
     jeu.Clic(boutonAlerte);
     SalveEnnemie(jeu, compte, rejeu, joueur, posee, 1);
+    PanneauPuisRapport(jeu, compte);
 
     const auto premiere = [&](bool navire) {
         for (int32_t y = 0; y <= 8; ++y)
@@ -128,6 +196,48 @@ void Combat(Jeu& jeu, Compte& compte, const Menu& menu) {
     SalveEnnemie(jeu, compte, rejeu, joueur, posee, 3);
 
     QuitteParLaQuestion(jeu, compte, menu);
+}
+
+// ---- The keyboard, under a window manager as on a player's desktop.
+
+void Clavier(Jeu& jeu, Compte& compte, const Menu& menu) {
+    const plat::Image& planche = jeu.Planche();
+    const plat::Image mess = jeu.Donnee("mess");
+    const plat::Image panneau = jeu.Donnee("data0202");
+    const auto dialogue = [&](const plat::Image& e) { return MemeZone(e, fenetreMess, mess, 0, 0, 320, 26); };
+    // The pointer away from the menu: only the keys light its bands.
+    jeu.Deplace({5, 5});
+    jeu.Attend("le menu", 10, [&](const plat::Image& e) { return menu.affiche(e); });
+    jeu.Touche("Down");
+    jeu.Attend("COMBAT allumée par la flèche", 3, [&](const plat::Image& e) { return menu.allume(e, 0); });
+    compte.Verifie("menu : la flèche bas allume COMBAT, les autres bandes restent éteintes",
+                   menu.eteint(jeu.DerniereCapture(), 1) && menu.eteint(jeu.DerniereCapture(), 4));
+    jeu.Touche("Return");
+    const auto placement = [&](const plat::Image& e) {
+        return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES") &&
+               MemeZone(e, ecranDroit, panneau, 0, 0, 308, 294);
+    };
+    jeu.Attend("« DISPOSEZ VOS NAVIRES »", 10, placement);
+    compte.Verifie("Entrée choisit COMBAT", true);
+    LaisseFinirLeTexte();
+
+    // Each key once: a second Escape would answer the question the first one asked.
+    jeu.Touche("Escape");
+    jeu.Attend("la question par Échap", 5, dialogue);
+    compte.Verifie("Échap sur la fenêtre de jeu pose la question de sortie", true);
+    jeu.Touche("Escape");
+    jeu.Attend("« Non » par Échap", 5, [&](const plat::Image& e) { return !dialogue(e) && placement(e); });
+    compte.Verifie("Échap sur la question répond « Non » : la partie reste",
+                   !menu.affiche(jeu.DerniereCapture()));
+    jeu.Touche("ctrl+q");
+    jeu.Attend("la question par Ctrl+Q", 5, dialogue);
+    jeu.Touche("Return");
+    jeu.Attend("le menu après « Oui » par Entrée", 8,
+               [&](const plat::Image& e) { return menu.affiche(e) && !dialogue(e); });
+    compte.Verifie("Ctrl+Q pose la question, Entrée répond « Oui » : le menu revient", true);
+    jeu.Touche("q");
+    const auto statut = jeu.AttendFin(10);
+    compte.Verifie("Q au menu termine le programme avec le statut 0", statut && *statut == 0);
 }
 
 // ---- Campaign.
@@ -221,20 +331,24 @@ void Mission(Jeu& jeu, Compte& compte, const Menu& menu, const std::filesystem::
 int main(int argc, char** argv) {
     using namespace vorn::pilote;
     const std::string partie = argc == 3 ? argv[2] : "";
-    if (partie != "combat" && partie != "mission") {
-        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission\n");
+    if (partie != "combat" && partie != "mission" && partie != "clavier") {
+        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier\n");
         return 2;
     }
     const std::filesystem::path construction = std::filesystem::absolute(argv[1]);
     Compte compte;
     try {
         const ServeurX serveur;
-        Jeu jeu(construction, partie == "combat" ? graineCombat : graineMission);
+        std::optional<GestionnaireFenetres> gestionnaire;
+        if (partie == "clavier") gestionnaire.emplace();
+        Jeu jeu(construction, partie == "mission" ? graineMission : graineCombat);
         const Menu menu{jeu.Donnee("menu")};
         const double debut = Maintenant();
         try {
             if (partie == "combat")
                 Combat(jeu, compte, menu);
+            else if (partie == "clavier")
+                Clavier(jeu, compte, menu);
             else
                 Mission(jeu, compte, menu, construction);
         } catch (const Echec&) {

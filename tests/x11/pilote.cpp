@@ -103,6 +103,33 @@ ServeurX::~ServeurX() {
     waitpid(pid_, nullptr, 0);
 }
 
+GestionnaireFenetres::GestionnaireFenetres() {
+    const std::filesystem::path sortie =
+        std::filesystem::temp_directory_path() / ("quelvorn-wm-" + std::to_string(getpid()));
+    pid_ = Lance({"openbox", "--sm-disable"});
+    // Running once it has set its check window on the root.
+    const double fin = Maintenant() + 10;
+    while (Maintenant() < fin) {
+        const pid_t xprop = Lance({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, sortie.string());
+        waitpid(xprop, nullptr, 0);
+        std::ifstream f(sortie);
+        const std::string lu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        if (lu.find("window id") != std::string::npos) {
+            std::filesystem::remove(sortie);
+            return;
+        }
+        if (waitpid(pid_, nullptr, WNOHANG) == pid_) break;
+        Dors(0.05);
+    }
+    std::filesystem::remove(sortie);
+    throw Echec("openbox ne démarre pas");
+}
+
+GestionnaireFenetres::~GestionnaireFenetres() {
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+}
+
 Point Case(Point ecran, int x, int y) {
     return {ecran.x + 8 + 32 * x + 16, ecran.y + 3 + 32 * y + 16};
 }
@@ -184,6 +211,10 @@ void Jeu::Deplace(Point p) {
 void Jeu::Clic(Point p, int bouton) {
     Execute(
         {"xdotool", "mousemove", std::to_string(p.x), std::to_string(p.y), "click", std::to_string(bouton)});
+}
+
+void Jeu::Touche(const std::string& touche) {
+    Execute({"xdotool", "key", touche});
 }
 
 const plat::Image& Jeu::Capture() {

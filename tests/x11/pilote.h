@@ -45,6 +45,19 @@ class ServeurX {
     int numero_ = -1;
 };
 
+// A window manager (openbox) on the private X server, as every player's desktop has one: it gives the
+// keyboard to the window shown, and back to the game window when a dialog closes.
+class GestionnaireFenetres {
+  public:
+    GestionnaireFenetres();
+    ~GestionnaireFenetres();
+    GestionnaireFenetres(const GestionnaireFenetres&) = delete;
+    GestionnaireFenetres& operator=(const GestionnaireFenetres&) = delete;
+
+  private:
+    pid_t pid_ = -1;
+};
+
 // Screen positions of the windows: each is centred on the 1280 x 1024 screen or on the game window.
 struct Point {
     int x, y;
@@ -79,6 +92,8 @@ class Jeu {
     // Real X input at screen positions.
     void Deplace(Point p);
     void Clic(Point p, int bouton = 1);
+    // A key (xdotool's names: "Escape", "Return", "ctrl+q") to the window that has the keyboard.
+    void Touche(const std::string& touche);
     // The whole screen as the X server shows it.
     const plat::Image& Capture();
     const plat::Image& DerniereCapture() const { return ecran_; }
