@@ -4,11 +4,10 @@
 namespace vorn {
 
 void FrmBase::Form_KeyDown(const plat::AppuiTouche& t) {
-    // A key held down acts once: its repeats would answer the question it has just asked.
-    if (t.repetition) return;
     // Escape and Ctrl+Q are the quit controls: nothing while a text is typed, the menu after a battle is
-    // over, the question during a game.
-    if (t.echap() || t.quitter()) imgQuitte_Click(0);
+    // over, the question during a game. Held down they act once: their repeats would answer the question just
+    // asked.
+    if ((t.echap() || t.quitter()) && !t.repetition) imgQuitte_Click(0);
 }
 
 }  // namespace vorn

@@ -1,11 +1,10 @@
 // The keyboard: keys as the layout prints them, the window that takes them, and each key doing what its
-// mouse counterpart does in the menu, the dialogs and the game window.
+// mouse counterpart does in the message dialog and the game window (the menu's keys: test_menu.cpp; the port
+// dialog's: test_campagneCarte.cpp).
 #include <SDL.h>
 
 #include <algorithm>
-#include <optional>
 
-#include "shell/frmIntro.h"
 #include "tests/harnais.h"
 
 namespace vorn::test {
@@ -142,125 +141,6 @@ TEST_F(Clavier, ModalWindowTakesEveryKeyOtherwiseOnlyTheWindowNamed) {
                                                            {'m', Touche::Echap},
                                                            {'a', Touche::Haut}};
     EXPECT_EQ(recus, attendus);
-}
-
-// ---- The menu.
-
-using MenuClavier = Scenario;
-
-bool BandeEgale(const FrmMenu& m, int bande, int sourceX) {
-    return m.pctMenu.pic().memeRegion(0, 72 * bande, m.picture(), sourceX, 60 + 72 * bande, 240, 72);
-}
-// Band k lit and every other band in its normal look.
-bool SeuleAllumee(const FrmMenu& m, int k) {
-    for (int b = 0; b < 5; ++b)
-        if (!BandeEgale(m, b, b == k ? 360 : 40)) return false;
-    return true;
-}
-void ToucheMenu(Touche t, bool ctrl = false) {
-    plat::PousseTouche(*frmMenu, t, ctrl);
-}
-
-TEST_F(MenuClavier, ArrowsLightTheBandsAsThePointerDoesAndShareItsHighlight) {
-    Quand(MenuOuvert, [] { ToucheMenu(Touche::Haut); });
-    Quand([] { return frmMenu->surligne == 4; },
-          [] {
-              EXPECT_TRUE(SeuleAllumee(*frmMenu, 4)) << "Up from none lights the last band";
-              ToucheMenu(Touche::Bas);
-          });
-    Quand([] { return frmMenu->surligne == 0; },
-          [] {
-              EXPECT_TRUE(SeuleAllumee(*frmMenu, 0)) << "Down from the last runs round to the first";
-              // Paint band 1 so a needless repaint would show; the pointer then takes over from the key-lit
-              // band.
-              frmMenu->pctMenu.pic().boite(0, 72, 239, 143, {1, 2, 3});
-              plat::PousseDeplacement(*frmMenu, 100, 60 + 150);
-          });
-    Quand([] { return frmMenu->surligne == 2; },
-          [] {
-              EXPECT_TRUE(BandeEgale(*frmMenu, 0, 40));
-              EXPECT_TRUE(BandeEgale(*frmMenu, 2, 360));
-              EXPECT_EQ(frmMenu->pctMenu.pic().pixel(5, 100), (plat::Couleur{1, 2, 3}));
-              plat::PousseRepetition(*frmMenu, Touche::Bas);  // a key held down keeps moving
-          });
-    Quand([] { return frmMenu->surligne == 3; },
-          [] {
-              EXPECT_TRUE(BandeEgale(*frmMenu, 2, 40));
-              EXPECT_TRUE(BandeEgale(*frmMenu, 3, 360));
-              // A pointer move within the band it last lit repaints from the key-lit band.
-              plat::PousseDeplacement(*frmMenu, 100, 60 + 160);
-          });
-    Quand([] { return frmMenu->surligne == 2; }, [] { EXPECT_TRUE(BandeEgale(*frmMenu, 3, 40)); });
-    PuisQuitte();
-    EXPECT_EQ(Lance(), 0);
-    EXPECT_TRUE(ScriptFini());
-}
-
-TEST_F(MenuClavier, EnterSpaceAndInitialsChooseAsAClickAndTheInformationWindowClosesByKey) {
-    std::optional<bool> marque;
-    std::string tagApresAide = "?";
-    // Enter with nothing lit chooses nothing; Up lights QUITTER, Up again INFORMATIONS, and Enter opens it.
-    Quand(MenuOuvert, [] {
-        ToucheMenu(Touche::Entree);
-        ToucheMenu(Touche::Haut);
-        ToucheMenu(Touche::Haut);
-        ToucheMenu(Touche::Entree);
-    });
-    Quand([] { return frmIntro && frmIntro->modale(); },
-          [&] {
-              marque = frmIntro->btFerme.visible();
-              EXPECT_TRUE(SeuleAllumee(*frmMenu, 3));
-              plat::PousseTouche(*frmMenu, Lettre('Q'));  // the menu takes no key while the intro is up
-              plat::PousseTouche(*frmIntro, Touche::Echap);
-          },
-          "informations, Échap");
-    Quand(MenuOuvert, [] { ToucheMenu(Touche::Espace); });
-    Quand([] { return frmIntro && frmIntro->modale(); },
-          [] { plat::PousseTouche(*frmIntro, Touche::PaveEntree); }, "informations, Entrée du pavé");
-    Quand(MenuOuvert, [] { ToucheMenu(Lettre('a')); });
-    Quand([] { return !plat::Ouvertures().empty(); },
-          [&] {
-              tagApresAide = frmMenu->Tag;
-              EXPECT_TRUE(SeuleAllumee(*frmMenu, 2));
-              ToucheMenu(Lettre('I'));
-          });
-    Quand([] { return frmIntro && frmIntro->modale(); },
-          [] { plat::PousseTouche(*frmIntro, Touche::Entree); }, "informations par I");
-    Quand(MenuOuvert, [] { ToucheMenu(Lettre('m'), true); });  // Ctrl+M is not M
-    Quand(MenuOuvert, [] { ToucheMenu(Lettre('M')); });
-    Quand([] { return EtatEst(Etat::Carte); }, [] { ClicBase(792, 9); });
-    Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 86, 115); });
-    Quand(MenuOuvert, [] { ToucheMenu(Lettre('c')); });
-    Quand([] { return EtatEst(Etat::Placement); }, [] { ClicBase(792, 9); });
-    Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 86, 115); });
-    Quand(
-        MenuOuvert, [] { ToucheMenu(Lettre('q'), true); }, "Ctrl+Q au menu");
-    EXPECT_EQ(Lance(), 0);
-    EXPECT_TRUE(ScriptFini());
-    EXPECT_EQ(marque, true);
-    EXPECT_EQ(tagApresAide, "");
-    ASSERT_EQ(plat::Ouvertures().size(), 1u);
-    EXPECT_EQ(plat::Ouvertures()[0].second, cheminAppli + "aidequelvorn/aide.htm");
-    EXPECT_EQ(typePartie, "combat");
-}
-
-TEST_F(MenuClavier, StartUpIntroIgnoresKeysAndQAtTheMenuEndsTheGame) {
-    bool introVue = false, introEncore = false;
-    Quand([] { return frmIntro && frmIntro->visible(); },
-          [&] {
-              introVue = true;
-              plat::PousseTouche(*frmIntro, Touche::Echap);
-              plat::PousseTouche(*frmIntro, Touche::Entree);
-              plat::PousseTouche(*frmIntro, Lettre('q'), true);
-          },
-          "intro du démarrage");
-    Quand([] { return true; }, [&] { introEncore = frmIntro && frmIntro->visible(); });
-    Quand(MenuOuvert, [] { ToucheMenu(Lettre('Q')); });
-    EXPECT_EQ(Lance(), 0);
-    EXPECT_TRUE(ScriptFini());
-    EXPECT_TRUE(introVue);
-    EXPECT_TRUE(introEncore) << "the start-up intro goes away by itself only";
-    EXPECT_EQ(typePartie, "");
 }
 
 // ---- The message dialog and the game window.
