@@ -5,12 +5,14 @@
 namespace vorn {
 
 namespace {
-int positionGlyphe(unsigned char c, int precedente) {
-    if (c >= 'A' && c <= 'Z') return 14 * (c - 'A');
-    if (c >= '0' && c <= '9') return 364 + 14 * (c - '0');
-    if (c == '\'') return 504;
-    if (c == '_') return 518;
-    if (c == ' ') return 546;
+using namespace zones::planche;
+
+int indexGlyphe(unsigned char c, int precedente) {
+    if (c >= 'A' && c <= 'Z') return c - 'A';
+    if (c >= '0' && c <= '9') return glypheChiffres + (c - '0');
+    if (c == '\'') return glypheApostrophe;
+    if (c == '_') return glypheSouligne;
+    if (c == ' ') return glypheBlanc;
     // Anything else repeats the previous glyph.
     return precedente;
 }
@@ -31,16 +33,16 @@ void FrmBase::AfficheTexte(const std::string& texte) {
     int g = 0;
     const size_t longueur = texte.size();
     for (size_t i = 0; i < longueur; ++i) {
-        g = positionGlyphe(static_cast<unsigned char>(texte[i]), g);
+        g = indexGlyphe(static_cast<unsigned char>(texte[i]), g);
         x = x + 13;
         if (x > 574) {
             x = 574;
             plat::Blt(pctDisplay.pic(), 14, 0, 574, 16, pctDisplay.pic(), 0, 0);
         }
-        Sprite(532, 412, 14, 16, pctDisplay, x, 0);
+        Sprite(glyphe(glypheCurseur), pctDisplay, x, 0);
         pctDisplay.Refresh();
         Attend(0.05);
-        Sprite(g, 412, 14, 16, pctDisplay, x, 0);
+        Sprite(glyphe(g), pctDisplay, x, 0);
         pctDisplay.Refresh();
         Attend(0.05);
     }

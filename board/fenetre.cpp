@@ -141,48 +141,54 @@ void FrmBase::FormeFenetre() {
     setRegion(haut.Union(bas));
 }
 
-void FrmBase::Sprite(int sx, int sy, int w, int h, plat::Controle& cible, int dx, int dy, plat::Rop rop) {
-    plat::Blt(pctBase.pic(), sx, sy, w, h, cible.pic(), dx, dy, rop);
+void FrmBase::Sprite(const zones::Zone& z, plat::Controle& cible, int dx, int dy, plat::Rop rop) {
+    plat::Blt(pctBase.pic(), z.x, z.y, z.w, z.h, cible.pic(), dx, dy, rop);
 }
 
-void FrmBase::Fond(int sx, int sy, int w, int h, plat::Controle& cible, int dx, int dy) {
-    plat::Blt(picture(), sx, sy, w, h, cible.pic(), dx, dy);
+void FrmBase::Fond(const zones::Zone& z, plat::Controle& cible, int dx, int dy) {
+    plat::Blt(picture(), z.x, z.y, z.w, z.h, cible.pic(), dx, dy);
 }
 
 void FrmBase::ChargeImages() {
     interCombat = {0, 0, 0};
     pctBase.LoadPicture(cheminDonnees + "data0200");
     LoadPicture(cheminDonnees + "data0201");
-    Fond(171, 203, 580, 51, pctBH, 0, 0);
-    Fond(380, 256, 40, 192, pctBV, 0, 0);
+    Fond(zones::fond::barreH, pctBH, 0, 0);
+    Fond(zones::fond::barreV, pctBV, 0, 0);
     // Both screens take the bare screen under the left one.
-    Fond(52, 268, 308, 294, pctEcranD, 0, 0);
-    Fond(52, 268, 308, 294, pctEcranG, 0, 0);
-    Fond(295, 17, 212, 35, pctTir, 0, 0);
-    Fond(600, 60, 200, 70, pctBat, 0, 0);
+    Fond(zones::fond::ecranG, pctEcranD, 0, 0);
+    Fond(zones::fond::ecranG, pctEcranG, 0, 0);
+    Fond(zones::fond::tir, pctTir, 0, 0);
+    Fond(zones::fond::panneauEnnemi, pctBat, 0, 0);
     // The options keep their values across games: show them as they are.
-    if (premierPlan) Sprite(500, 28, 32, 26, pctBV, 4, 4);
-    else Sprite(468, 28, 32, 26, pctBV, 4, 4);
-    if (sonCoupe) Sprite(524, 0, 32, 26, pctBV, 4, 42);
-    else Sprite(556, 0, 32, 26, pctBV, 4, 42);
-    if (aideMasquee) Sprite(468, 0, 28, 28, pctBV, 6, 156);
-    else Sprite(496, 0, 28, 28, pctBV, 6, 156);
+    if (premierPlan)
+        Sprite(zones::planche::premierPlanAllume, pctBV, 4, 4);
+    else
+        Sprite(zones::planche::premierPlanEteint, pctBV, 4, 4);
+    if (sonCoupe)
+        Sprite(zones::planche::sonEteint, pctBV, 4, 42);
+    else
+        Sprite(zones::planche::sonAllume, pctBV, 4, 42);
+    if (aideMasquee)
+        Sprite(zones::planche::aideEteinte, pctBV, 6, 156);
+    else
+        Sprite(zones::planche::aideAllumee, pctBV, 6, 156);
     pctTir.setVisible(true);
     for (plat::Controle* c : {&pctBH, &pctBV, &pctEcranD, &pctEcranG, &pctBat, &pctTir}) c->Refresh();
 }
 
 void FrmBase::FacesCommandes(bool phaseCarte) {
     // Map phase: the map button pressed; battle phase: the battle button pressed.
-    Sprite(0, phaseCarte ? 51 : 0, 92, 51, pctBH, 275, 0);
-    Sprite(92, phaseCarte ? 0 : 51, 92, 51, pctBH, 375, 0);
-    Sprite(184, 0, 92, 51, pctBH, 475, 0);
+    Sprite(zones::planche::boutonVue(1, phaseCarte), pctBH, 275, 0);
+    Sprite(zones::planche::boutonVue(2, !phaseCarte), pctBH, 375, 0);
+    Sprite(zones::planche::boutonVue(3, false), pctBH, 475, 0);
 }
 
 void FrmBase::AfficheHeure() {
     const plat::HeureMinute h = plat::HeureLocale();
     const int chiffres[4] = {h.heure / 10, h.heure % 10, h.minute / 10, h.minute % 10};
     const int xs[4] = {0, 16, 48, 64};
-    for (int i = 0; i < 4; ++i) Sprite(16 * chiffres[i], 102, 16, 16, pctHeure, xs[i], 0);
+    for (int i = 0; i < 4; ++i) Sprite(zones::planche::chiffre(chiffres[i]), pctHeure, xs[i], 0);
     pctHeure.Refresh();
 }
 

@@ -33,30 +33,30 @@ void FrmBase::imgDivers_Click(int index) {
         case 0:
             if (premierPlan) {
                 setToujoursDessus(false);
-                Sprite(468, 28, 32, 26, pctBV, 4, 4);
+                Sprite(zones::planche::premierPlanEteint, pctBV, 4, 4);
                 premierPlan = 0;
             } else {
                 setToujoursDessus(true);
-                Sprite(500, 28, 32, 26, pctBV, 4, 4);
+                Sprite(zones::planche::premierPlanAllume, pctBV, 4, 4);
                 premierPlan = -1;
             }
             break;
         case 1:
             if (sonCoupe) {
-                Sprite(556, 0, 32, 26, pctBV, 4, 42);
+                Sprite(zones::planche::sonAllume, pctBV, 4, 42);
                 sonCoupe = 0;
             } else {
-                Sprite(524, 0, 32, 26, pctBV, 4, 42);
+                Sprite(zones::planche::sonEteint, pctBV, 4, 42);
                 sonCoupe = -1;
             }
             break;
         case 2:
             if (aideMasquee) {
-                Sprite(496, 0, 28, 28, pctBV, 6, 156);
+                Sprite(zones::planche::aideAllumee, pctBV, 6, 156);
                 aideMasquee = 0;
                 RemetTooltips();
             } else {
-                Sprite(468, 0, 28, 28, pctBV, 6, 156);
+                Sprite(zones::planche::aideEteinte, pctBV, 6, 156);
                 aideMasquee = -1;
                 EffaceTooltips(*this);
             }
@@ -76,24 +76,24 @@ void FrmBase::imgInter_Click(int index) {
         JoueSon("data0010");
         if (interCombat[i]) {
             interCombat[i] = 0;
-            Sprite(442, 0, 26, 30, pctBH, 31 * i, 10);
+            Sprite(zones::planche::interrupteurEteint, pctBH, 31 * i, 10);
         } else {
             interCombat[i] = -1;
-            Sprite(416, 0, 26, 30, pctBH, 31 * i, 10);
+            Sprite(zones::planche::interrupteurAllume, pctBH, 31 * i, 10);
         }
         pctBH.Refresh();
         if (interCombat[i]) {
             Attend(0.5);
             JoueSon("data0010");
             interCombat[i] = 0;
-            Sprite(442, 0, 26, 30, pctBH, 31 * i, 10);
+            Sprite(zones::planche::interrupteurEteint, pctBH, 31 * i, 10);
             pctBH.Refresh();
         }
         return;
     }
     if (typePartie == "mission" && etat == Etat::MTourJoueur && armesDispo[i]) {
         JoueSon("data0010");
-        Sprite(416, 0, 26, 30, pctBH, 31 * i, 10);
+        Sprite(zones::planche::interrupteurAllume, pctBH, 31 * i, 10);
         armesDispo[i] = 0;
         switch (i) {
             case 0: superTir = -1; break;
@@ -101,7 +101,7 @@ void FrmBase::imgInter_Click(int index) {
             case 2: chercheur = -1; break;
         }
         const int xMarque[3] = {8, 39, 70};
-        Sprite(426, 30, 10, 9, pctBH, xMarque[i], 40);
+        Sprite(zones::planche::armeEpuisee, pctBH, xMarque[i], 40);
         pctBH.Refresh();
     }
 }

@@ -45,9 +45,9 @@ Carte LitFichierCarte(const std::string& chemin) {
 void FrmBase::PrepareCarte() {
     {
         const plat::Sablier sablier;
-        Sprite(92, 0, 92, 51, pctBH, 375, 0);
-        Sprite(184, 0, 92, 51, pctBH, 475, 0);
-        Sprite(0, 51, 92, 51, pctBH, 275, 0);
+        Sprite(zones::planche::boutonVue(2, false), pctBH, 375, 0);
+        Sprite(zones::planche::boutonVue(3, false), pctBH, 475, 0);
+        Sprite(zones::planche::boutonVue(1, true), pctBH, 275, 0);
         pctBH.Refresh();
 
         const int32_t n = std::clamp(static_cast<int32_t>(std::floor(plat::Rnd() * 5)), 0, 4) + 1;
@@ -60,12 +60,12 @@ void FrmBase::PrepareCarte() {
             for (int32_t x = 0; x <= 8; ++x) {
                 // Only the fleet's own square gets its marker, even if the file held other start squares.
                 if (x == place.flotteX && y == place.flotteY) {
-                    Sprite(191, 320, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y);
+                    Sprite(zones::planche::flotte, pctEcranD, 9 + 32 * x, 4 + 32 * y);
                 } else if (carte[x][y] == amiral) {
-                    Sprite(253, 320, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y);
+                    Sprite(zones::planche::amiral, pctEcranD, 9 + 32 * x, 4 + 32 * y);
                 } else if (carte[x][y] == port) {
-                    Sprite(160, 351, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y, plat::Rop::Et);
-                    Sprite(160, 320, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y, plat::Rop::Ou);
+                    Sprite(zones::planche::masquePort, pctEcranD, 9 + 32 * x, 4 + 32 * y, plat::Rop::Et);
+                    Sprite(zones::planche::port, pctEcranD, 9 + 32 * x, 4 + 32 * y, plat::Rop::Ou);
                 }
             }
         }
@@ -73,7 +73,8 @@ void FrmBase::PrepareCarte() {
         flotteY = place.flotteY;
 
         pctEcranD.Refresh();
-        plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), 288, 428);
+        plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), zones::planche::brouillonCarte.x,
+                  zones::planche::brouillonCarte.y);
     }
     AfficheTexte("DEPLACEZ VOTRE FLOTTE");
     etat = Etat::Carte;
@@ -99,8 +100,8 @@ void FrmBase::mouvementCarte(int px, int py) {
         AfficheTexte("PORT FERME");
         AfficheTexte("");
     } else if (code == merLibre || (code >= 2 && code <= 4) || code == amiral) {
-        Sprite(128, 278, 32, 32, pctEcranD, 8 + 32 * flotteX, 3 + 32 * flotteY);
-        Sprite(191, 320, 31, 31, pctEcranD, 9 + 32 * x, 4 + 32 * y);
+        Sprite(zones::planche::eauCarte, pctEcranD, 8 + 32 * flotteX, 3 + 32 * flotteY);
+        Sprite(zones::planche::flotte, pctEcranD, 9 + 32 * x, 4 + 32 * y);
         pctEcranD.Refresh();
         if (code == merLibre) {
             AfficheTexte("OK  ");
@@ -112,7 +113,8 @@ void FrmBase::mouvementCarte(int px, int py) {
             AfficheTexte("");
             flotteX = x;
             flotteY = y;
-            plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), 288, 428);
+            plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), zones::planche::brouillonCarte.x,
+                      zones::planche::brouillonCarte.y);
             FacesCommandes(false);
             pctBH.Refresh();
             etat = Etat::Contact;
@@ -145,7 +147,7 @@ void FrmBase::EscalePort() {
     };
     const auto donneArme = [this](int a, int xMarque) {
         armesDispo[a] = Vrai;
-        Sprite(416, 30, 10, 9, pctBH, xMarque, 40);
+        Sprite(zones::planche::armeDisponible, pctBH, xMarque, 40);
     };
     switch (choix) {
         case 0:
@@ -182,7 +184,7 @@ void FrmBase::EscalePort() {
 void FrmBase::RestaureCarte() {
     radar.setEnabled(false);
     imgRadar.setVisible(false);
-    plat::Blt(pctBase.pic(), 288, 428, 288, 288, pctEcranD.pic(), 8, 3);
+    Sprite(zones::planche::brouillonCarte, pctEcranD, 8, 3);
     pctEcranD.Refresh();
     FacesCommandes(true);
     pctBH.Refresh();
@@ -196,7 +198,7 @@ void FrmBase::radar_Timer() {
     const bool sousSatellite = f >= colSatellite - 1 && f <= colSatellite + 1;
     if (!sousSatellite && etat != Etat::Defaite) return;
     for (int32_t y = 0; y <= 8; ++y)
-        if (grilleEnnemi[f][y] > 0) Sprite(480, 54, 32, 32, pctEcranD, 8 + 32 * f, 3 + 32 * y);
+        if (grilleEnnemi[f][y] > 0) Sprite(zones::planche::contactRadar, pctEcranD, 8 + 32 * f, 3 + 32 * y);
     pctEcranD.Refresh();
 }
 

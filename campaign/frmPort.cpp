@@ -3,6 +3,7 @@
 
 #include <charconv>
 
+#include "board/zones.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 
@@ -70,7 +71,8 @@ FrmPort::FrmPort() : plat::Forme(640, 480) {
                             offrePort[7] != 0};
     for (const Boite& b : boites) {
         if (offert[b.index]) continue;
-        plat::Blt(picture(), 19, 359, 291, 79, picture(), b.x - 1, b.y - 1);
+        const zones::Zone& vide = zones::port::boiteVide;
+        plat::Blt(picture(), vide.x, vide.y, vide.w, vide.h, picture(), b.x - 1, b.y - 1);
         imgOp[b.index].setVisible(false);
     }
     salit();

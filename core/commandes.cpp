@@ -12,21 +12,20 @@ namespace {
 constexpr plat::Couleur vert{0, 192, 0};
 
 // The grid area of the right screen is kept in the sprite sheet while another view is shown.
-constexpr int xBrouillonBataille = 0;
-constexpr int xBrouillonCarte = 288;
-constexpr int yBrouillon = 428;
+using zones::planche::brouillonBataille;
+using zones::planche::brouillonCarte;
 
 // View button j (1 map, 2 battle, 3 report), pressed or not.
 void Face(FrmBase& f, int j, bool enfonce) {
-    f.Sprite(92 * (j - 1), enfonce ? 51 : 0, 92, 51, f.pctBH, 275 + 100 * (j - 1), 0);
+    f.Sprite(zones::planche::boutonVue(j, enfonce), f.pctBH, 275 + 100 * (j - 1), 0);
 }
 
-void Sauve(FrmBase& f, int xBrouillon) {
-    plat::Blt(f.pctEcranD.pic(), 8, 3, 288, 288, f.pctBase.pic(), xBrouillon, yBrouillon);
+void Sauve(FrmBase& f, const zones::Zone& brouillon) {
+    plat::Blt(f.pctEcranD.pic(), 8, 3, 288, 288, f.pctBase.pic(), brouillon.x, brouillon.y);
 }
 
-void Restaure(FrmBase& f, int xBrouillon) {
-    f.Sprite(xBrouillon, yBrouillon, 288, 288, f.pctEcranD, 8, 3);
+void Restaure(FrmBase& f, const zones::Zone& brouillon) {
+    f.Sprite(brouillon, f.pctEcranD, 8, 3);
 }
 
 void Radar(FrmBase& f, bool enMarche) {
@@ -40,7 +39,7 @@ void Alerte(FrmBase& f) {
     f.AfficheTexte("");
     JoueSon("data0001");
     Face(f, 2, true);
-    f.Fond(438, 268, 308, 294, f.pctEcranD, 0, 0);
+    f.Fond(zones::fond::ecranD, f.pctEcranD, 0, 0);
     f.pctEcranD.Refresh();
     f.pctBH.Refresh();
     Radar(f, true);
@@ -64,9 +63,9 @@ void Rapport(FrmBase& f, int32_t depuis) {
     Face(f, 3, true);
     // From the map over a battle (16) nothing is saved: both pictures are already in their areas.
     if (depuis == Etat::TourJoueur || depuis == Etat::MTourJoueur)
-        Sauve(f, xBrouillonBataille);
+        Sauve(f, brouillonBataille);
     else if (depuis == Etat::Carte)
-        Sauve(f, xBrouillonCarte);
+        Sauve(f, brouillonCarte);
     Radar(f, false);
     f.pctEcranD.LoadPicture(cheminDonnees + "data0203");
     for (int32_t k = 1; k <= 5; ++k) {
@@ -94,7 +93,7 @@ void VueBataille(FrmBase& f, int32_t depuis) {
     }
     Face(f, 2, true);
     Face(f, 3, false);
-    Restaure(f, xBrouillonBataille);
+    Restaure(f, brouillonBataille);
     f.pctBH.Refresh();
     f.pctEcranD.Refresh();
     Radar(f, true);
@@ -102,11 +101,11 @@ void VueBataille(FrmBase& f, int32_t depuis) {
 
 void VueCarte(FrmBase& f, int32_t depuis) {
     f.etat = depuis == Etat::VueCarte ? Etat::Carte : Etat::MCarte;
-    if (depuis == Etat::MTourJoueur) Sauve(f, xBrouillonBataille);
+    if (depuis == Etat::MTourJoueur) Sauve(f, brouillonBataille);
     Face(f, 1, true);
     Face(f, 2, false);
     Face(f, 3, false);
-    Restaure(f, xBrouillonCarte);
+    Restaure(f, brouillonCarte);
     f.pctBH.Refresh();
     f.pctEcranD.Refresh();
     // Over the map (7) the sweep was not running.

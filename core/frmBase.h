@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "board/zones.h"
 #include "core/cibleEnnemi.h"
 #include "core/types.h"
 #include "platform/forme.h"
@@ -119,11 +120,11 @@ public:
     void Form_KeyDown(const plat::AppuiTouche& touche);
 
     // ---- Helpers shared by several routines.
-    // Source copy from the sprite sheet.
-    void Sprite(int sx, int sy, int w, int h, plat::Controle& cible, int dx, int dy,
+    // Source copy of a region of the sprite sheet.
+    void Sprite(const zones::Zone& z, plat::Controle& cible, int dx, int dy,
                 plat::Rop rop = plat::Rop::Copie);
-    // Copy from the window's own background picture.
-    void Fond(int sx, int sy, int w, int h, plat::Controle& cible, int dx, int dy);
+    // Copy of a region of the window's own background picture.
+    void Fond(const zones::Zone& z, plat::Controle& cible, int dx, int dy);
     // Faces of the three view buttons for the map or the battle phase.
     void FacesCommandes(bool phaseCarte);
     void RemetTooltips();

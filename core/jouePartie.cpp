@@ -103,13 +103,13 @@ void FrmBase::PartieMission() {
         }
         // The squadron is beaten and the campaign goes on.
         carte[flotteX][flotteY] = 1;
-        Fond(438, 268, 308, 294, pctEcranG, 0, 0);
-        Sprite(368, 0, 48, 48, pctBH, 206, 1);
+        Fond(zones::fond::ecranD, pctEcranG, 0, 0);
+        Sprite(zones::planche::alerteEteinte, pctBH, 206, 1);
         pctBH.Refresh();
         pctEcranG.Refresh();
         RestaureCarte();
         AfficheTexte("DEPLACEZ VOTRE FLOTTE");
-        for (int k = 0; k <= 2; ++k) Sprite(442, 0, 26, 30, pctBH, 31 * k, 10);
+        for (int k = 0; k <= 2; ++k) Sprite(zones::planche::interrupteurEteint, pctBH, 31 * k, 10);
         pctBH.Refresh();
         navireAFlot[1] = -1;
         navireIntacts[1] = 5;
@@ -158,9 +158,9 @@ void FrmBase::RemiseFinPartie() {
 void FrmBase::AfficheCompteur(int32_t n) {
     // Four digits and more show their last three.
     const int32_t h = (n / 100) % 10, t = (n % 100) / 10, u = n % 10;
-    Sprite(16 * h, 102, 16, 16, pctBH, 123, 17);
-    Sprite(16 * t, 102, 16, 16, pctBH, 139, 17);
-    Sprite(16 * u, 102, 16, 16, pctBH, 155, 17);
+    Sprite(zones::planche::chiffre(h), pctBH, 123, 17);
+    Sprite(zones::planche::chiffre(t), pctBH, 139, 17);
+    Sprite(zones::planche::chiffre(u), pctBH, 155, 17);
     pctBH.Refresh();
 }
 

@@ -13,7 +13,7 @@ void FrmBase::NouveauCombat() {
 
     // One 40-pixel ship picture per enemy ship, whatever ships make up the fleet.
     pctBat.Move(pctBat.left(), pctBat.top(), 40 * forceEnnemie, pctBat.height());
-    Sprite(372, 172, 40 * forceEnnemie, 70, pctBat, 0, 0);
+    Sprite(zones::planche::panneauEnnemi(forceEnnemie), pctBat, 0, 0);
     JoueSon("data0002");
     pctBat.setVisible(true);
     pctBat.Refresh();
@@ -22,7 +22,7 @@ void FrmBase::NouveauCombat() {
     // In a campaign the quit control answers while the fleet is laid (etat is still 8): the quit wins.
     if (etat == Etat::Aucun) return;
 
-    Fond(438, 268, 308, 294, pctEcranG, 0, 0);
+    Fond(zones::fond::ecranD, pctEcranG, 0, 0);
     // A ship still held when the last game was abandoned must not come back as the cursor.
     imgBat.setVisible(false);
     AffichePanneau();

@@ -16,17 +16,11 @@ int32_t Int(int32_t a, int32_t b) {
     return static_cast<int32_t>(std::floor(static_cast<double>(a) / b));
 }
 
-struct Bande {
-    int x, y, w, h;
-};
-// Band of ship k on the panel picture. The bare screen behind it is at (438 + x, 268 + y) of the
-// window's background.
-constexpr Bande bandes[6] = {{0, 0, 0, 0},      {0, 0, 308, 80},   {0, 80, 308, 70},
-                             {0, 150, 308, 70}, {0, 220, 154, 70}, {154, 220, 154, 70}};
-
+// The band of ship k on the panel picture, blanked with the bare screen behind it.
 void BlanchitBande(FrmBase& f, int32_t k) {
-    const Bande& b = bandes[k];
-    f.Fond(438 + b.x, 268 + b.y, b.w, b.h, f.pctEcranD, b.x, b.y);
+    const zones::Zone b = zones::panneau::bande(k);
+    const zones::Zone& ecran = zones::fond::ecranD;
+    f.Fond({ecran.x + b.x, ecran.y + b.y, b.w, b.h}, f.pctEcranD, b.x, b.y);
 }
 
 std::string ImageCurseur(int32_t navire, int32_t sens) {
@@ -133,9 +127,9 @@ void FrmBase::PoseNavire(int32_t x, int32_t y) {
     // The whole ship in one copy; both patrol boats share their pictures.
     const int32_t rang = std::min(s, 4) - 1;
     if (sensNavire == 1)
-        Sprite(0, 118 + 32 * rang, 32 * longueur, 32, pctEcranG, 8 + 32 * x, 3 + 32 * y);
+        Sprite(zones::planche::navireX(rang), pctEcranG, 8 + 32 * x, 3 + 32 * y);
     else
-        Sprite(32 * rang, 246, 32, 32 * longueur, pctEcranG, 8 + 32 * x, 3 + 32 * y);
+        Sprite(zones::planche::navireY(rang), pctEcranG, 8 + 32 * x, 3 + 32 * y);
     imgBat.setVisible(false);
     pctEcranG.Refresh();
     navirePose[s] = -1;
@@ -146,7 +140,7 @@ void FrmBase::PoseNavire(int32_t x, int32_t y) {
         if (navireAFlot[k] != 0 && navirePose[k] == 0) complet = false;
     if (complet) {
         AfficheTexte("APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT");
-        Sprite(368, 51, 48, 48, pctBH, 206, 1);
+        Sprite(zones::planche::alerteAllumee, pctBH, 206, 1);
         pctBH.Refresh();
     }
 }
@@ -158,12 +152,12 @@ void FrmBase::ReprendNavire(int32_t x, int32_t y) {
         for (int32_t j = 0; j <= 8; ++j)
             if (grilleJoueur[i][j] == s) {
                 grilleJoueur[i][j] = 0;
-                Sprite(32, 374, 32, 32, pctEcranG, 8 + 32 * i, 3 + 32 * j);
+                Sprite(zones::planche::eauGrille, pctEcranG, 8 + 32 * i, 3 + 32 * j);
             }
     etat = Etat::Placement;
     pctEcranG.Refresh();
     navirePose[s] = 0;
-    Sprite(368, 0, 48, 48, pctBH, 206, 1);
+    Sprite(zones::planche::alerteEteinte, pctBH, 206, 1);
     pctBH.Refresh();
     AffichePanneau();
     pctEcranD.Refresh();

@@ -84,7 +84,7 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
         if (Abandon(f)) return;
         JoueSon("data0008");
         f.grilleJoueur[x][y] = -1;
-        f.Sprite(416, 54, 32, 32, f.pctEcranG, px, py);
+        f.Sprite(zones::planche::rate, f.pctEcranG, px, py);
         f.pctEcranG.Refresh();
         f.AfficheTexte("A VOUS");
         Conclut(f, aVous);
@@ -94,8 +94,8 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
     const int32_t k = f.grilleJoueur[x][y];
     f.grilleJoueur[x][y] = -1;
     // Masked, so the ship shows through around the flame; seen at the refresh below.
-    f.Sprite(588, 32, 32, 32, f.pctEcranG, px, py, plat::Rop::Et);
-    f.Sprite(588, 0, 32, 32, f.pctEcranG, px, py, plat::Rop::Ou);
+    f.Sprite(zones::planche::masqueFeu, f.pctEcranG, px, py, plat::Rop::Et);
+    f.Sprite(zones::planche::feu, f.pctEcranG, px, py, plat::Rop::Ou);
     AttendDepuis(t0, 1.3);
     if (Abandon(f)) return;
     t0 = plat::Timer();

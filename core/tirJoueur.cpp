@@ -37,11 +37,11 @@ void SequenceTir(FrmBase& f) {
     const double t0 = plat::Timer();
     JoueSon("data0003");
     for (int i = 0; i < 5; ++i) {
-        f.Sprite(160, 143 + 35 * i, 212, 35, f.pctTir, 0, 0);
+        f.Sprite(zones::planche::bandeauTir(i + 1), f.pctTir, 0, 0);
         f.pctTir.Refresh();
         Attend(0.05);
     }
-    f.Sprite(160, 108, 212, 35, f.pctTir, 0, 0);
+    f.Sprite(zones::planche::bandeauTir(0), f.pctTir, 0, 0);
     f.pctTir.Refresh();
     AttendDepuis(t0, 2);
 }
@@ -50,11 +50,11 @@ void SequenceExplosion(FrmBase& f) {
     const double t1 = plat::Timer();
     JoueSon("data0000");
     for (int i = 0; i < 5; ++i) {
-        f.Sprite(372 + 40 * i, 242, 40, 70, f.pctBat, 0, 0);
+        f.Sprite(zones::planche::explosion(i), f.pctBat, 0, 0);
         f.pctBat.Refresh();
         Attend(0.05);
     }
-    f.Sprite(372, 172, 40, 70, f.pctBat, 0, 0);
+    f.Sprite(zones::planche::panneauEnnemi(1), f.pctBat, 0, 0);
     f.pctBat.Refresh();
     AttendDepuis(t1, 1.9);
 }
@@ -63,7 +63,7 @@ void SequenceExplosion(FrmBase& f) {
 bool Marque(FrmBase& f, int32_t x, int32_t y) {
     const bool touche = f.grilleEnnemi[x][y] > 0;
     f.grilleEnnemi[x][y] = -1;
-    f.Sprite(touche ? 448 : 416, 54, 32, 32, f.pctEcranD, 8 + 32 * x, 3 + 32 * y);
+    f.Sprite(touche ? zones::planche::touche : zones::planche::rate, f.pctEcranD, 8 + 32 * x, 3 + 32 * y);
     return touche;
 }
 
@@ -101,7 +101,7 @@ void Banniere(FrmBase& f) {
 }
 
 void AlerteEteinte(FrmBase& f) {
-    f.Sprite(368, 0, 48, 48, f.pctBH, 206, 1);
+    f.Sprite(zones::planche::alerteEteinte, f.pctBH, 206, 1);
     f.pctBH.Refresh();
 }
 

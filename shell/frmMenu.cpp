@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 
+#include "board/zones.h"
 #include "core/frmBase.h"
 #include "shell/frmIntro.h"
 #include "shell/modVorn.h"
@@ -31,7 +32,8 @@ FrmMenu::FrmMenu() : plat::Forme(320, 460) {
         Tag = "quitter";
         Hide();
     };
-    plat::Blt(picture(), 40, 60, 240, 360, pctMenu.pic(), 0, 0);
+    const zones::Zone& items = zones::menu::items;
+    plat::Blt(picture(), items.x, items.y, items.w, items.h, pctMenu.pic(), 0, 0);
     pctMenu.Refresh();
     surligne = -1;
 }
@@ -47,8 +49,9 @@ void FrmMenu::pctMenu_MouseMove(int, int, int y) {
 void FrmMenu::Surligne(int k) {
     if (k == surligne) return;
     // With no band lit the copy falls above the surface and shows nothing.
-    plat::Blt(picture(), 40, 60 + 72 * surligne, 240, 72, pctMenu.pic(), 0, 72 * surligne);
-    plat::Blt(picture(), 360, 60 + 72 * k, 240, 72, pctMenu.pic(), 0, 72 * k);
+    const zones::Zone normal = zones::menu::item(surligne, false), allume = zones::menu::item(k, true);
+    plat::Blt(picture(), normal.x, normal.y, normal.w, normal.h, pctMenu.pic(), 0, 72 * surligne);
+    plat::Blt(picture(), allume.x, allume.y, allume.w, allume.h, pctMenu.pic(), 0, 72 * k);
     pctMenu.Refresh();
     surligne = k;
 }

@@ -417,7 +417,7 @@ TEST_F(CampagnePort, EachChoiceGivesItsShipOrWeapon) {
         }
         base->armesDispo = {0, 0, 0};
         base->portOuvert = -1;
-        base->Fond(171, 203, 580, 51, base->pctBH, 0, 0);
+        base->Fond({171, 203, 580, 51}, base->pctBH, 0, 0);
         Quand(PortOuvert, [&] { ClicOption(c.option); });
         Quand(PortOuvert, ClicConfirme);
         base->EscalePort();
