@@ -4,11 +4,19 @@
 #include <array>
 #include <string>
 
+#include "board/zones.h"
 #include "toile.h"
 
 namespace art {
 
 using Carte = std::array<int, 81>;
+namespace zones = vorn::zones;
+
+// A piece drawn for a region of the game's table: one of another size stops the build.
+void place(Toile& feuille, const Toile& piece, const zones::Zone& z);
+inline void copie(Toile& dst, const Toile& src, const zones::Zone& z, int dx, int dy) {
+    dst.copie(src, z.x, z.y, z.w, z.h, dx, dy);
+}
 
 // The sprite sheet and the pieces of it that other pictures reuse.
 Toile planche();
@@ -28,9 +36,8 @@ Toile panneauPlacement();
 Toile rapportFlotte();
 Toile carte(const Carte& codes, int numero);
 Toile curseurNavire(int k, int d);
-Toile animRadar();  // frames of 66 x 32
-Toile animSonar();  // frames of 67 x 34
-constexpr int kImagesAnim1 = 8, kImagesAnim2 = 6;
+Toile animRadar();
+Toile animSonar();
 
 // Windows of the shell.
 Toile banniere(bool victoire);

@@ -58,11 +58,15 @@ void carteBande(Toile& t, int x, int y, int w, int h, int type, float L, float W
 
 Toile panneauPlacement() {
     Toile t = ecran();
-    carteBande(t, 6, 0, 296, 80, 1, 206, 36);
-    carteBande(t, 6, 80, 296, 70, 2, 178, 24);
-    carteBande(t, 6, 150, 296, 70, 3, 146, 21);
-    carteBande(t, 6, 220, 148, 70, 4, 100, 17);
-    carteBande(t, 154, 220, 148, 70, 5, 100, 17);
+    // Each card within its band, clear of the glass margin at the screen's sides: a band blanked by the
+    // game leaves nothing of its card behind.
+    const float longueurs[6] = {0, 206, 178, 146, 100, 100}, largeurs[6] = {0, 36, 24, 21, 17, 17};
+    const int marge = 6;
+    for (int k = 1; k <= 5; ++k) {
+        const zones::Zone b = zones::panneau::bande(k);
+        const int x0 = std::max(b.x, marge), x1 = std::min(b.x + b.w, t.w - marge);
+        carteBande(t, x0, b.y, x1 - x0, b.h, k, longueurs[k], largeurs[k]);
+    }
     for (auto& p : t.px) p.a = 1;
     return t;
 }
@@ -130,15 +134,15 @@ Toile curseurNavire(int k, int d) {
 
 namespace {
 
-enum class Zone { Mer, Terre, Mines };
+enum class Terrain { Mer, Terre, Mines };
 
 // Straight runs of forbidden squares are mine barrages; every other patch is land.
-std::array<Zone, 81> zones(const Carte& c) {
-    std::array<Zone, 81> z{};
+std::array<Terrain, 81> terrains(const Carte& c) {
+    std::array<Terrain, 81> z{};
     std::array<int, 81> groupe{};
     groupe.fill(-1);
     int nb = 0;
-    for (int i = 0; i < 81; ++i) z[i] = c[i] == 0 ? Zone::Terre : Zone::Mer;
+    for (int i = 0; i < 81; ++i) z[i] = c[i] == 0 ? Terrain::Terre : Terrain::Mer;
     for (int i = 0; i < 81; ++i) {
         if (c[i] != 0 || groupe[i] >= 0) continue;
         std::vector<int> pile = {i}, membres;
@@ -165,7 +169,7 @@ std::array<Zone, 81> zones(const Carte& c) {
             memeColonne = memeColonne && m % 9 == membres[0] % 9;
         }
         if (membres.size() >= 2 && (memeLigne || memeColonne))
-            for (int m : membres) z[m] = Zone::Mines;
+            for (int m : membres) z[m] = Terrain::Mines;
         ++nb;
     }
     return z;
@@ -189,18 +193,18 @@ void mine(Toile& t, float cx, float cy) {
 
 Toile carte(const Carte& codes, int numero) {
     Toile t = ecran();
-    auto z = zones(codes);
+    auto z = terrains(codes);
     auto zoneEn = [&](int x, int y) {
-        if (x < 0 || y < 0 || x > 8 || y > 8) return Zone::Terre;  // coasts run on past the edge
+        if (x < 0 || y < 0 || x > 8 || y > 8) return Terrain::Terre;  // coasts run on past the edge
         return z[y * 9 + x];
     };
     uint32_t graine = 1000 + numero * 17;
     Coul g = couleurGrille();
     for (int cy = 0; cy < 9; ++cy)
         for (int cx = 0; cx < 9; ++cx) {
-            Zone ici = z[cy * 9 + cx];
+            Terrain ici = z[cy * 9 + cx];
             int ox = kGrilleX + kCase * cx, oy = kGrilleY + kCase * cy;
-            if (ici == Zone::Terre) {
+            if (ici == Terrain::Terre) {
                 for (int j = 0; j < kCase; ++j)
                     for (int i = 0; i < kCase; ++i) {
                         float px_ = ox + i + 0.5f, py_ = oy + j + 0.5f;
@@ -208,7 +212,7 @@ Toile carte(const Carte& codes, int numero) {
                         float d = 99;
                         for (int vy = -1; vy <= 1; ++vy)
                             for (int vx = -1; vx <= 1; ++vx) {
-                                if (zoneEn(cx + vx, cy + vy) == Zone::Terre) continue;
+                                if (zoneEn(cx + vx, cy + vy) == Terrain::Terre) continue;
                                 float rx0 = kGrilleX + kCase * (cx + vx), ry0 = kGrilleY + kCase * (cy + vy);
                                 float ddx = std::max(std::max(rx0 - px_, px_ - (rx0 + kCase)), 0.0f);
                                 float ddy = std::max(std::max(ry0 - py_, py_ - (ry0 + kCase)), 0.0f);
@@ -242,7 +246,7 @@ Toile carte(const Carte& codes, int numero) {
                         c.a = 1;
                         t.at(ox + i, oy + j) = c;
                     }
-            } else if (ici == Zone::Mines) {
+            } else if (ici == Terrain::Mines) {
                 for (int j = 0; j < kCase; ++j)
                     for (int i = 0; i < kCase; ++i) {
                         Coul c = merCase(i, j);
@@ -253,7 +257,7 @@ Toile carte(const Carte& codes, int numero) {
                 // Red dashes where the barrage ends.
                 const int vx[] = {1, -1, 0, 0}, vy[] = {0, 0, 1, -1};
                 for (int k = 0; k < 4; ++k) {
-                    if (zoneEn(cx + vx[k], cy + vy[k]) == Zone::Mines) continue;
+                    if (zoneEn(cx + vx[k], cy + vy[k]) == Terrain::Mines) continue;
                     for (int s = 1; s < kCase; ++s) {
                         if ((s / 3) % 2) continue;
                         int px_ = vx[k] == 1 ? ox + kCase - 2 : vx[k] == -1 ? ox + 1 : ox + s;

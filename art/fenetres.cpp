@@ -236,7 +236,7 @@ void superTir(Toile& t, float cx, float cy) {
 }  // namespace
 
 Toile escale() {
-    Toile t(640, 480);
+    Toile t(zones::port::largeur, zones::port::hauteur);
     acier(t, 0, 0, 640, 480, hex(0x2C3641), 21);
     relief(t, 0, 0, 640, 480, 3, 0.5f, false);
     // Title line.
@@ -255,9 +255,10 @@ Toile escale() {
         t.compose(bateau, 72, by + 26);
     }
     // The empty box: what an option not on offer turns into.
-    panneauSombre(t, 19, 359, 291, 79);
-    for (int y = 360; y < 437; ++y)
-        for (int x = 20; x < 309; ++x)
+    const zones::Zone& vide = zones::port::boiteVide;
+    panneauSombre(t, vide.x, vide.y, vide.w, vide.h);
+    for (int y = vide.y + 1; y < vide.y + vide.h - 1; ++y)
+        for (int x = vide.x + 1; x < vide.x + vide.w - 1; ++x)
             if ((x + y) % 10 == 0) t.pose(x, y, Coul{1, 1, 1, 0.04f});
     const char* armes[] = {"SATELLITE ESPION", "CHERCHEUR", "SUPER TIR"};
     const char* effets[] = {"Révèle trois colonnes sur le radar", "Quatre rayons à partir de la cible",
@@ -293,7 +294,8 @@ Toile escale() {
 }
 
 Toile menu() {
-    Toile t(640, 460);
+    namespace M = zones::menu;
+    Toile t(M::largeur, M::hauteur);
     static const char* items[] = {"COMBAT", "MISSION", "AIDE", "INFORMATIONS", "QUITTER"};
     static const char* sous[] = {"une bataille, flotte contre flotte", "une campagne sur la carte",
                                  "le manuel du commandant", "à propos de QuelVorn", "rentrer au port"};
@@ -306,10 +308,13 @@ Toile menu() {
             for (float sy : {12.0f, 448.0f}) rivet(t, sx, sy, 3);
         ecritGrave(t, Police::SerifGras, 28, "QuelVorn", x0 + 160.0f, 30, pal::laitonClair, Ancre::Centre, 1.5f, 0.8f);
         t.trait(x0 + 40.0f, 52, x0 + 280.0f, 52, 1.0f, alpha(pal::laiton, 0.8f));
-        t.remplit(x0 + 38, 58, 244, 364, hex(0x11161B));
-        relief(t, x0 + 38, 58, 244, 364, 2, 0.5f, true);
+        // The recess around the items, two pixels wider than the surface that shows them.
+        const zones::Zone& z = M::items;
+        t.remplit(x0 + z.x - 2, z.y - 2, z.w + 4, z.h + 4, hex(0x11161B));
+        relief(t, x0 + z.x - 2, z.y - 2, z.w + 4, z.h + 4, 2, 0.5f, true);
         for (int k = 0; k < 5; ++k) {
-            float px_ = x0 + 44.0f, py_ = 60 + 72.0f * k + 5, pw = 232, ph = 62;
+            const zones::Zone item = M::item(k, allume);
+            float px_ = item.x + 4.0f, py_ = item.y + 5.0f, pw = item.w - 8.0f, ph = item.h - 10.0f;
             t.boite(px_ + 1, py_ + 2, pw, ph, 6, Coul{0, 0, 0, 0.6f});
             Toile plaque(640, 460);
             acier(plaque, static_cast<int>(px_), static_cast<int>(py_), static_cast<int>(pw) + 1, static_cast<int>(ph) + 1,

@@ -118,7 +118,10 @@ void grille(Toile& t, int x, int y, int w, int h) {
 }  // namespace
 
 Toile fond(const Toile& p) {
-    Toile t(800, 600, pal::noir);
+    namespace P = zones::planche;
+    namespace F = zones::fond;
+    namespace A = zones::anim;
+    Toile t(F::largeur, F::hauteur, pal::noir);
     // Upper plate: square. Lower plate: rounded like the window's outline.
     acier(t, 0, 0, 800, 201, hex(0x2F3945), 11);
     Toile bas(800, 600);
@@ -164,8 +167,8 @@ Toile fond(const Toile& p) {
     ecritGrave(t, Police::SansGras, 9, "VITESSE", 212, 156, kEtiquette, Ancre::Centre, 1.5f);
 
     // Firing strip in its brass frame, showing the gun at rest.
-    cadreLaiton(t, 295, 17, 212, 35, 3);
-    t.copie(p, 160, 108, 212, 35, 295, 17);
+    cadreLaiton(t, F::tir.x, F::tir.y, F::tir.w, F::tir.h, 3);
+    copie(t, p, P::bandeauTir(0), F::tir.x, F::tir.y);
     // Name plate.
     plaqueLaiton(t, 316, 70, 268, 58);
     {
@@ -187,9 +190,10 @@ Toile fond(const Toile& p) {
         598, 60, 800, 134, [](float x, float y) { return dBoite(x, y, 700.5f, 97.0f, 100.0f, 35.0f, 2.7f); },
         Coul{0, 0, 0, 0.45f});
     {
-        Toile fente = fondPanneauEnnemi(200, 70, 600);
+        const zones::Zone& panneau = F::panneauEnnemi;
+        Toile fente = fondPanneauEnnemi(panneau.w, panneau.h, panneau.x);
         fente.compose(cadrePanneauEnnemi(), 0, 0);
-        t.copie(fente, 600, 60);
+        place(t, fente, panneau);
     }
     ecritGrave(t, Police::SansGras, 9, "FLOTTE ENNEMIE", 700, 46, kEtiquette, Ancre::Centre, 1.6f);
     for (int k = 0; k < 5; ++k) lampe(t, 624 + 38.0f * k, 30, 3.2f, pal::lampeRouge, k == 0);
@@ -201,49 +205,49 @@ Toile fond(const Toile& p) {
     logement(t, 710, 170, 80, 16, 3);
     t.copie(heure(), 710, 170);
     logement(t, 5, 164, 66, 32, 2);
-    t.copie(animRadar(), 0, 0, 66, 32, 5, 164);
+    copie(t, animRadar(), A::imageRadar(0), 5, 164);
 
     // Upper button bar as it looks at the start of a game.
-    Toile barre(580, 51);
-    for (int y = 0; y < 51; ++y)
-        for (int x = 0; x < 580; ++x) barre.at(x, y) = fondBarreH(y);
+    Toile barre(F::barreH.w, F::barreH.h);
+    for (int y = 0; y < barre.h; ++y)
+        for (int x = 0; x < barre.w; ++x) barre.at(x, y) = fondBarreH(y);
     static const char* codes[] = {"S.TIR", "SAT.", "CHER."};
     for (int i = 0; i < 3; ++i) {
-        barre.copie(p, 442, 0, 26, 30, 31 * i, 10);
-        barre.copie(p, 426, 30, 10, 9, 8 + 31 * i, 40);
+        copie(barre, p, P::interrupteurEteint, 31 * i, 10);
+        copie(barre, p, P::armeEpuisee, 8 + 31 * i, 40);
         ecrit(barre, Police::SansGras, 7, codes[i], 31 * i + 13.0f, 5, hex(0xC9D3DC), Ancre::Centre);
     }
     logement(barre, 123, 17, 48, 16, 2);
-    for (int k = 0; k < 3; ++k) barre.copie(p, 0, 102, 16, 16, 123 + 16 * k, 17);
+    for (int k = 0; k < 3; ++k) copie(barre, p, P::chiffre(0), 123 + 16 * k, 17);
     ecritGrave(barre, Police::SansGras, 8, "SALVE", 147, 8, kEtiquette, Ancre::Centre, 1.2f);
     for (float sx : {100.0f, 186.0f})
         for (float sy : {12.0f, 40.0f}) visPlate(barre, sx, sy, 2.4f, sx + sy);
-    barre.copie(p, 368, 0, 48, 48, 206, 1);
-    for (int j = 0; j < 3; ++j) barre.copie(p, 92 * j, 0, 92, 51, 275 + 100 * j, 0);
+    copie(barre, p, P::alerteEteinte, 206, 1);
+    for (int j = 1; j <= 3; ++j) copie(barre, p, P::boutonVue(j, false), 275 + 100 * (j - 1), 0);
     visPlate(barre, 573, 25, 2.4f, 1.0f);
     for (auto& q : barre.px) q.a = 1;
-    logement(t, 171, 203, 580, 51, 2);
-    t.copie(barre, 171, 203);
+    logement(t, F::barreH.x, F::barreH.y, F::barreH.w, F::barreH.h, 2);
+    place(t, barre, F::barreH);
 
     // Second animation, under the gauges.
     logement(t, 38, 211, 67, 34, 2);
-    t.copie(animSonar(), 0, 0, 67, 34, 38, 211);
+    copie(t, animSonar(), A::imageSonar(0), 38, 211);
     ecritGrave(t, Police::SansGras, 8, "SONAR", 71, 253, kEtiquette, Ancre::Centre, 1.0f);
     rivet(t, 14, 228, 2.6f);
     rivet(t, 129, 228, 2.6f);
     rivet(t, 152, 228, 2.6f);
 
     // Option bar with the options as they start: on top off, sound on, help on.
-    Toile bv(40, 192);
-    for (int y = 0; y < 192; ++y)
-        for (int x = 0; x < 40; ++x) bv.at(x, y) = fondBarreV(x, y);
+    Toile bv(F::barreV.w, F::barreV.h);
+    for (int y = 0; y < bv.h; ++y)
+        for (int x = 0; x < bv.w; ++x) bv.at(x, y) = fondBarreV(x, y);
     grille(bv, 9, 78, 22, 66);
-    bv.copie(p, 468, 28, 32, 26, 4, 4);
-    bv.copie(p, 556, 0, 32, 26, 4, 42);
-    bv.copie(p, 496, 0, 28, 28, 6, 156);
+    copie(bv, p, P::premierPlanEteint, 4, 4);
+    copie(bv, p, P::sonAllume, 4, 42);
+    copie(bv, p, P::aideAllumee, 6, 156);
     for (auto& q : bv.px) q.a = 1;
-    logement(t, 380, 256, 40, 192, 2);
-    t.copie(bv, 380, 256);
+    logement(t, F::barreV.x, F::barreV.y, F::barreV.w, F::barreV.h, 2);
+    place(t, bv, F::barreV);
 
     // Quit button under the option bar.
     logement(t, 380, 547, 38, 31, 2);
@@ -262,11 +266,11 @@ Toile fond(const Toile& p) {
 
     // The two screens, sunk into brass bezels.
     Toile e = ecran();
-    for (int x0 : {52, 438}) {
-        cadreLaiton(t, x0, 268, 308, 294, 6);
-        t.copie(e, x0, 268);
-        for (float sx : {x0 - 3.0f, x0 + 311.0f})
-            for (float sy : {265.0f, 565.0f}) rivet(t, sx, sy, 2.2f);
+    for (const zones::Zone& z : {F::ecranG, F::ecranD}) {
+        cadreLaiton(t, z.x, z.y, z.w, z.h, 6);
+        place(t, e, z);
+        for (float sx : {z.x - 3.0f, z.x + z.w + 3.0f})
+            for (float sy : {z.y - 3.0f, z.y + z.h + 3.0f}) rivet(t, sx, sy, 2.2f);
     }
     ecritGrave(t, Police::SansGras, 9, "NOTRE FLOTTE", 206, 586, kEtiquette, Ancre::Centre, 1.6f);
     ecritGrave(t, Police::SansGras, 9, "RADAR DE TIR  /  CARTE", 592, 586, kEtiquette, Ancre::Centre, 1.6f);

@@ -130,13 +130,14 @@ Toile icone(int taille) {
 
 // Anim 1: a small radar scope whose sweep turns, beside blinking lamps.
 Toile animRadar() {
-    const int W = 66, H = 32;
-    Toile t(W * kImagesAnim1, H);
-    for (int k = 0; k < kImagesAnim1; ++k) {
+    namespace A = zones::anim;
+    const int W = A::imageRadar(0).w, H = A::imageRadar(0).h;
+    Toile t(W * A::imagesRadar, H);
+    for (int k = 0; k < A::imagesRadar; ++k) {
         Toile f(W, H, hex(0x11161B));
         relief(f, 0, 0, W, H, 2, 0.5f, true);
         float cx = 16.5f, cy = 16, r = 13;
-        float balai = k * (2 * kPi / kImagesAnim1) - kPi / 2;
+        float balai = k * (2 * kPi / A::imagesRadar) - kPi / 2;
         f.anneau(cx, cy, r + 0.5f, 1.5f, pal::laiton);
         f.formeF(0, 0, W, H, [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
                  [=](int x, int y) {
@@ -167,16 +168,17 @@ Toile animRadar() {
             f.remplit(50, 26 - 3 * s, 11, 2, on ? c : assombrit(c, 0.8f));
         }
         for (auto& p : f.px) p.a = 1;
-        t.copie(f, W * k, 0);
+        place(t, f, A::imageRadar(k));
     }
     return t;
 }
 
 // Anim 2: the sonar's echo trace, the pulse walking along it, and a depth needle.
 Toile animSonar() {
-    const int W = 67, H = 34;
-    Toile t(W * kImagesAnim2, H);
-    for (int k = 0; k < kImagesAnim2; ++k) {
+    namespace A = zones::anim;
+    const int W = A::imageSonar(0).w, H = A::imageSonar(0).h;
+    Toile t(W * A::imagesSonar, H);
+    for (int k = 0; k < A::imagesSonar; ++k) {
         Toile f(W, H, hex(0x11161B));
         relief(f, 0, 0, W, H, 2, 0.5f, true);
         // Scope screen.
@@ -215,7 +217,7 @@ Toile animSonar() {
         f.cercle(cx, cy, 1.4f, hex(0x222222));
         ecrit(f, Police::SansGras, 6, "PROF.", cx, 5, hex(0xB8C2CC), Ancre::Centre);
         for (auto& p : f.px) p.a = 1;
-        t.copie(f, W * k, 0);
+        place(t, f, A::imageSonar(k));
     }
     return t;
 }

@@ -1,4 +1,7 @@
 // The sprite sheet: every small picture the board copies during a game.
+#include <cstdio>
+#include <cstdlib>
+
 #include "art.h"
 #include "decor.h"
 #include "navires.h"
@@ -586,60 +589,69 @@ Toile panneauEnnemi() {
     return t;
 }
 
-Toile planche() {
-    Toile t(620, 716, hex(0x101418));
-    for (int j = 1; j <= 3; ++j) {
-        t.copie(boutonCommande(j, false), 92 * (j - 1), 0);
-        t.copie(boutonCommande(j, true), 92 * (j - 1), 51);
+void place(Toile& feuille, const Toile& piece, const zones::Zone& z) {
+    if (piece.w != z.w || piece.h != z.h || z.x < 0 || z.y < 0 || z.x + z.w > feuille.w ||
+        z.y + z.h > feuille.h) {
+        std::fprintf(stderr,
+                     "quelvorn-art: piece de %d x %d pour la region (%d,%d) %d x %d d'une image de %d x %d\n",
+                     piece.w, piece.h, z.x, z.y, z.w, z.h, feuille.w, feuille.h);
+        std::exit(1);
     }
-    t.copie(boutonAlerte(false), 368, 0);
-    t.copie(boutonAlerte(true), 368, 51);
-    for (int d = 0; d < 10; ++d) t.copie(chiffre(d), 16 * d, 102);
-    t.copie(spriteNavire(1, true), 0, 118);
-    t.copie(spriteNavire(2, true), 0, 150);
-    t.copie(spriteNavire(3, true), 0, 182);
-    t.copie(spriteNavire(4, true), 0, 214);
-    t.copie(spriteNavire(1, false), 0, 246);
-    t.copie(spriteNavire(2, false), 32, 246);
-    t.copie(spriteNavire(3, false), 64, 246);
-    t.copie(spriteNavire(4, false), 96, 246);
-    t.copie(caseMer(), 32, 374);
-    t.copie(caseMer(), 128, 278);
-    for (int k = 0; k < 6; ++k) t.copie(bandeauTir(k), 160, 108 + 35 * k);
+    feuille.copie(piece, z.x, z.y);
+}
+
+Toile planche() {
+    namespace P = zones::planche;
+    Toile t(P::largeur, P::hauteur, hex(0x101418));
+    for (int j = 1; j <= 3; ++j) {
+        place(t, boutonCommande(j, false), P::boutonVue(j, false));
+        place(t, boutonCommande(j, true), P::boutonVue(j, true));
+    }
+    place(t, boutonAlerte(false), P::alerteEteinte);
+    place(t, boutonAlerte(true), P::alerteAllumee);
+    for (int d = 0; d < 10; ++d) place(t, chiffre(d), P::chiffre(d));
+    for (int rang = 0; rang < 4; ++rang) {
+        place(t, spriteNavire(rang + 1, true), P::navireX(rang));
+        place(t, spriteNavire(rang + 1, false), P::navireY(rang));
+    }
+    place(t, caseMer(), P::eauGrille);
+    place(t, caseMer(), P::eauCarte);
+    for (int k = 0; k < 6; ++k) place(t, bandeauTir(k), P::bandeauTir(k));
     Toile port(31, 31), masque(31, 31);
     marqueurPort(port, masque);
-    t.copie(port, 160, 320);
-    t.copie(masque, 160, 351);
-    t.copie(marqueurFlotte(false), 191, 320);
-    t.copie(marqueurFlotte(true), 253, 320);
-    t.copie(panneauEnnemi(), 372, 172);
-    for (int k = 0; k < 5; ++k) t.copie(explosion(k), 372 + 40 * k, 242);
-    t.copie(marqueurRate(), 416, 54);
-    t.copie(marqueurTouche(), 448, 54);
-    t.copie(marqueurRadar(), 480, 54);
+    place(t, port, P::port);
+    place(t, masque, P::masquePort);
+    place(t, marqueurFlotte(false), P::flotte);
+    place(t, marqueurFlotte(true), P::amiral);
+    place(t, panneauEnnemi(), P::panneauEnnemi(5));
+    for (int k = 0; k < 5; ++k) place(t, explosion(k), P::explosion(k));
+    place(t, marqueurRate(), P::rate);
+    place(t, marqueurTouche(), P::touche);
+    place(t, marqueurRadar(), P::contactRadar);
     Toile feu(32, 32), feuMasqueT(32, 32);
     feuMasque(feu, feuMasqueT);
-    t.copie(feu, 588, 0);
-    t.copie(feuMasqueT, 588, 32);
-    t.copie(interrupteur(true), 416, 0);
-    t.copie(interrupteur(false), 442, 0);
-    t.copie(marque(true), 416, 30);
-    t.copie(marque(false), 426, 30);
-    t.copie(option(2, false, 28, 28, 6, 156), 468, 0);
-    t.copie(option(2, true, 28, 28, 6, 156), 496, 0);
-    t.copie(option(1, false, 32, 26, 4, 42), 524, 0);
-    t.copie(option(1, true, 32, 26, 4, 42), 556, 0);
-    t.copie(option(0, false, 32, 26, 4, 4), 468, 28);
-    t.copie(option(0, true, 32, 26, 4, 4), 500, 28);
-    for (char c = 'A'; c <= 'Z'; ++c) t.copie(glyphe(c), 14 * (c - 'A'), 412);
-    for (char c = '0'; c <= '9'; ++c) t.copie(glyphe(c), 364 + 14 * (c - '0'), 412);
-    t.copie(glyphe('\''), 504, 412);
-    t.copie(glyphe('_'), 518, 412);
-    t.copie(glyphe(kCurseur), 532, 412);
-    t.copie(glyphe(' '), 546, 412);
-    Toile e = ecran();
-    t.copie(e, kGrilleX, kGrilleY, 288, 288, 0, 428);
-    t.copie(e, kGrilleX, kGrilleY, 288, 288, 288, 428);
+    place(t, feu, P::feu);
+    place(t, feuMasqueT, P::masqueFeu);
+    place(t, interrupteur(true), P::interrupteurAllume);
+    place(t, interrupteur(false), P::interrupteurEteint);
+    place(t, marque(true), P::armeDisponible);
+    place(t, marque(false), P::armeEpuisee);
+    // Each option is drawn for its own place on the vertical bar, so its bar shading matches.
+    place(t, option(2, false, 28, 28, 6, 156), P::aideEteinte);
+    place(t, option(2, true, 28, 28, 6, 156), P::aideAllumee);
+    place(t, option(1, false, 32, 26, 4, 42), P::sonEteint);
+    place(t, option(1, true, 32, 26, 4, 42), P::sonAllume);
+    place(t, option(0, false, 32, 26, 4, 4), P::premierPlanEteint);
+    place(t, option(0, true, 32, 26, 4, 4), P::premierPlanAllume);
+    for (char c = 'A'; c <= 'Z'; ++c) place(t, glyphe(c), P::glyphe(c - 'A'));
+    for (char c = '0'; c <= '9'; ++c) place(t, glyphe(c), P::glyphe(P::glypheChiffres + (c - '0')));
+    place(t, glyphe('\''), P::glyphe(P::glypheApostrophe));
+    place(t, glyphe('_'), P::glyphe(P::glypheSouligne));
+    place(t, glyphe(kCurseur), P::glyphe(P::glypheCurseur));
+    place(t, glyphe(' '), P::glyphe(P::glypheBlanc));
+    const Toile grille = ecran().extrait(kGrilleX, kGrilleY, 9 * kCase, 9 * kCase);
+    place(t, grille, P::brouillonBataille);
+    place(t, grille, P::brouillonCarte);
     for (auto& p : t.px) p.a = 1;
     return t;
 }

@@ -2,6 +2,8 @@
 // copies it from there, so the two cannot drift apart. Plain data: art/ includes it too.
 #pragma once
 
+#include <initializer_list>
+
 namespace vorn::zones {
 
 struct Zone {
@@ -136,5 +138,84 @@ constexpr Zone imageSonar(int k) {
 }
 constexpr int imagesRadar = 8, imagesSonar = 6;
 }  // namespace anim
+
+// Every region above with the picture it is cut from, for the checks below, art/ and the tests.
+struct Source {
+    const char* nom;
+    int largeur, hauteur;
+};
+template <class F>
+constexpr void PourChaqueZone(F&& f) {
+    constexpr Source feuille{"data0200", planche::largeur, planche::hauteur};
+    namespace P = planche;
+    for (int j = 1; j <= 3; ++j) {
+        f(feuille, P::boutonVue(j, false));
+        f(feuille, P::boutonVue(j, true));
+    }
+    for (const Zone& z : {P::alerteEteinte,
+                          P::alerteAllumee,
+                          P::eauGrille,
+                          P::eauCarte,
+                          P::port,
+                          P::masquePort,
+                          P::flotte,
+                          P::amiral,
+                          P::panneauEnnemi(5),
+                          P::rate,
+                          P::touche,
+                          P::contactRadar,
+                          P::feu,
+                          P::masqueFeu,
+                          P::interrupteurAllume,
+                          P::interrupteurEteint,
+                          P::armeDisponible,
+                          P::armeEpuisee,
+                          P::aideEteinte,
+                          P::aideAllumee,
+                          P::sonEteint,
+                          P::sonAllume,
+                          P::premierPlanEteint,
+                          P::premierPlanAllume,
+                          P::brouillonBataille,
+                          P::brouillonCarte})
+        f(feuille, z);
+    for (int d = 0; d < 10; ++d) f(feuille, P::chiffre(d));
+    for (int rang = 0; rang < 4; ++rang) {
+        f(feuille, P::navireX(rang));
+        f(feuille, P::navireY(rang));
+    }
+    for (int k = 0; k < 6; ++k) f(feuille, P::bandeauTir(k));
+    for (int k = 0; k < 5; ++k) f(feuille, P::explosion(k));
+    for (int i = 0; i < P::nombreGlyphes; ++i) f(feuille, P::glyphe(i));
+
+    constexpr Source fondFenetre{"data0201", fond::largeur, fond::hauteur};
+    for (const Zone& z :
+         {fond::barreH, fond::barreV, fond::ecranG, fond::ecranD, fond::tir, fond::panneauEnnemi})
+        f(fondFenetre, z);
+    for (int k = 1; k <= 5; ++k) f(Source{"data0202", panneau::largeur, panneau::hauteur}, panneau::bande(k));
+    constexpr Source imageMenu{"menu", menu::largeur, menu::hauteur};
+    f(imageMenu, menu::items);
+    for (int k = 0; k < 5; ++k) {
+        f(imageMenu, menu::item(k, false));
+        f(imageMenu, menu::item(k, true));
+    }
+    f(Source{"data0206", port::largeur, port::hauteur}, port::boiteVide);
+    for (int k = 0; k < anim::imagesRadar; ++k)
+        f(Source{"data0400", anim::imageRadar(0).w * anim::imagesRadar, anim::imageRadar(0).h},
+          anim::imageRadar(k));
+    for (int k = 0; k < anim::imagesSonar; ++k)
+        f(Source{"data0401", anim::imageSonar(0).w * anim::imagesSonar, anim::imageSonar(0).h},
+          anim::imageSonar(k));
+}
+
+constexpr bool ToutesDansLeurImage() {
+    bool ok = true;
+    PourChaqueZone([&ok](const Source& im, const Zone& z) {
+        ok = ok && z.w > 0 && z.h > 0 && z.x >= 0 && z.y >= 0 && z.x + z.w <= im.largeur &&
+             z.y + z.h <= im.hauteur;
+    });
+    return ok;
+}
+static_assert(ToutesDansLeurImage(), "a region of the table reaches out of its picture");
 
 }  // namespace vorn::zones

@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "board/zones.h"
 
 namespace {
 
@@ -110,6 +113,52 @@ TEST(Art, EveryFileHasItsNameAndSize) {
     EXPECT_EQ(a2.h(), 34);
     EXPECT_EQ(a2.w() % 67, 0);
     EXPECT_GE(a2.w() / 67, 2);
+}
+
+// The table of regions is the one both art/ and the board read: the files must hold every region, and the
+// sheet must be drawn exactly where the table names a piece.
+TEST(Art, EveryRegionOfTheTableLiesInsideItsPictureFile) {
+    std::map<std::string, Image> images;
+    int regions = 0;
+    vorn::zones::PourChaqueZone([&](const vorn::zones::Source& source, const vorn::zones::Zone& z) {
+        auto [it, nouvelle] = images.try_emplace(source.nom);
+        if (nouvelle) {
+            it->second = charge(source.nom);
+            if (it->second.s) {
+                EXPECT_EQ(it->second.w(), source.largeur) << source.nom;
+                EXPECT_EQ(it->second.h(), source.hauteur) << source.nom;
+            }
+        }
+        const Image& im = it->second;
+        if (!im.s) return;
+        ++regions;
+        EXPECT_TRUE(z.x >= 0 && z.y >= 0 && z.x + z.w <= im.w() && z.y + z.h <= im.h())
+            << source.nom << " (" << z.x << "," << z.y << ") " << z.w << " x " << z.h;
+    });
+    EXPECT_EQ(images.size(), 7u);
+    EXPECT_GT(regions, 100);
+}
+
+TEST(Art, TheSheetIsDrawnInEveryNamedRegionAndNowhereElse) {
+    Image p = charge("data0200");
+    ASSERT_TRUE(p.s);
+    const uint32_t nu = 0x101418;  // the sheet's bare ground
+    std::vector<char> couvert(static_cast<size_t>(p.w()) * p.h(), 0);
+    vorn::zones::PourChaqueZone([&](const vorn::zones::Source& source, const vorn::zones::Zone& z) {
+        if (std::string(source.nom) != "data0200") return;
+        int encre = 0;
+        for (int y = z.y; y < z.y + z.h; ++y)
+            for (int x = z.x; x < z.x + z.w; ++x) {
+                couvert[static_cast<size_t>(y) * p.w() + x] = 1;
+                encre += p.rgb(x, y) != nu;
+            }
+        EXPECT_GT(encre, 0) << "nothing drawn at (" << z.x << "," << z.y << ") " << z.w << " x " << z.h;
+    });
+    int horsTable = 0;
+    for (int y = 0; y < p.h(); ++y)
+        for (int x = 0; x < p.w(); ++x)
+            if (!couvert[static_cast<size_t>(y) * p.w() + x] && p.rgb(x, y) != nu) ++horsTable;
+    EXPECT_EQ(horsTable, 0) << "pixels drawn outside every region of the table";
 }
 
 TEST(Art, SoundsAreShortMonoPcm) {
