@@ -1,5 +1,6 @@
-// quelvorn-art <sortie> <donnees> [polices]
-// Draws every picture, synthesises every sound and copies the maps and fonts of VornData.
+// quelvorn-art <sortie> <donnees> [polices] [--icones <dossier>]
+// Draws every picture, synthesises every sound and copies the maps and fonts of VornData; with --icones,
+// also writes the desktop's PNG icons there.
 // The same inputs always give the same files.
 #include <SDL.h>
 
@@ -8,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "art.h"
 #include "police.h"
@@ -62,13 +64,23 @@ Carte litCarte(const std::string& texte, const std::string& nom) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: quelvorn-art <dossier de sortie> <dossier data> [dossier des polices]\n");
+    std::vector<std::string> args;
+    std::string icones;
+    for (int i = 1; i < argc; ++i) {
+        if (std::string(argv[i]) == "--icones" && i + 1 < argc)
+            icones = argv[++i];
+        else
+            args.emplace_back(argv[i]);
+    }
+    if (args.size() < 2 || args.size() > 3) {
+        std::fprintf(stderr,
+                     "usage: quelvorn-art <dossier de sortie> <dossier data> [dossier des polices] "
+                     "[--icones <dossier>]\n");
         return 2;
     }
-    sortie = argv[1];
-    fs::path donnees = argv[2];
-    std::string polices = argc > 3 ? argv[3] : QUELVORN_POLICES;
+    sortie = args[0];
+    fs::path donnees = args[1];
+    std::string polices = args.size() > 2 ? args[2] : QUELVORN_POLICES;
     std::error_code ec;
     fs::create_directories(sortie, ec);
     if (ec) echec("dossier de sortie impossible : " + sortie);
@@ -108,9 +120,15 @@ int main(int argc, char** argv) {
     enregistre(heure(), "heure");
     enregistre(barreRadar(), "radar");
     enregistre(pointeur(), "pointeur", true);  // hot spot (0, 0), the tip of the arrow
-    enregistre(icone(256), "icone", true);
-    enregistre(icone(128), "icone128", true);
-    enregistre(icone(48), "icone48", true);
+    for (int taille : {256, 128, 48}) {
+        const Toile t = icone(taille);
+        const std::string nom = taille == 256 ? "icone" : "icone" + std::to_string(taille);
+        enregistre(t, nom, true);
+        if (icones.empty()) continue;
+        fs::create_directories(icones, ec);
+        const std::string png = icones + "/icone" + std::to_string(taille) + ".png";
+        if (!t.enregistrePNG(png)) echec("ecriture impossible de " + png + " (" + SDL_GetError() + ")");
+    }
 
     if (!ecritSons(sortie)) echec("ecriture des sons impossible");
 

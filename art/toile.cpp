@@ -245,15 +245,39 @@ Toile Toile::ombre(int rayon, Coul c) const {
 
 static uint8_t octet(float v) { return static_cast<uint8_t>(std::lround(borne(v) * 255.0f)); }
 
+namespace {
+SDL_Surface* surface(const Toile& t, bool avecAlpha);
+}
+
 bool Toile::enregistre(const std::string& chemin, bool avecAlpha) const {
+    // BMP, which SDL reads by itself: the game needs no picture library. With alpha, SDL writes the 32-bit
+    // form with an alpha mask and reads the alpha back.
+    SDL_Surface* s = surface(*this, avecAlpha);
+    if (!s) return false;
+    bool ok = SDL_SaveBMP(s, chemin.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+bool Toile::enregistrePNG(const std::string& chemin) const {
+    SDL_Surface* s = surface(*this, true);
+    if (!s) return false;
+    bool ok = IMG_SavePNG(s, chemin.c_str()) == 0;
+    SDL_FreeSurface(s);
+    return ok;
+}
+
+namespace {
+SDL_Surface* surface(const Toile& t, bool avecAlpha) {
+    const int w = t.w, h = t.h;
     SDL_Surface* s =
         SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, avecAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
-    if (!s) return false;
+    if (!s) return nullptr;
     auto* base = static_cast<uint8_t*>(s->pixels);
     for (int y = 0; y < h; ++y) {
         uint8_t* ligne = base + static_cast<size_t>(y) * s->pitch;
         for (int x = 0; x < w; ++x) {
-            const Coul& c = at(x, y);
+            const Coul& c = t.at(x, y);
             if (avecAlpha) {
                 ligne[4 * x] = octet(c.r);
                 ligne[4 * x + 1] = octet(c.g);
@@ -267,9 +291,8 @@ bool Toile::enregistre(const std::string& chemin, bool avecAlpha) const {
             }
         }
     }
-    bool ok = IMG_SavePNG(s, chemin.c_str()) == 0;
-    SDL_FreeSurface(s);
-    return ok;
+    return s;
 }
+}  // namespace
 
 }  // namespace art

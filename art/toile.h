@@ -109,7 +109,10 @@ public:
     // Drop shadow or glow from this picture's alpha.
     Toile ombre(int rayon, Coul c) const;
 
+    // BMP, for the data folder.
     bool enregistre(const std::string& chemin, bool avecAlpha = false) const;
+    // PNG with alpha, for the desktop's icon theme.
+    bool enregistrePNG(const std::string& chemin) const;
 };
 
 void flouAlpha(Toile& t, int rayon);

@@ -2,7 +2,6 @@
 #include "platform/image.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -52,7 +51,7 @@ Image& Image::operator=(const Image& autre) {
 Image::~Image() = default;
 
 Image Image::Charge(const std::string& chemin) {
-    SDL_Surface* brute = IMG_Load(chemin.c_str());
+    SDL_Surface* brute = SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
     if (!brute) throw ErreurDonnees(chemin, "image absente ou illisible");
     Image im;
     im.s_.reset(SDL_ConvertSurfaceFormat(brute, kFormat, 0));

@@ -42,7 +42,7 @@ public:
     Image& operator=(Image&&) noexcept = default;
     ~Image();
 
-    // Any picture format SDL_image knows, by content: our data files carry no extension.
+    // A BMP file, as art/ writes them (the data files carry no extension).
     static Image Charge(const std::string& chemin);
     // A picture over a surface owned elsewhere (a window's framebuffer): drawing on it draws there. The
     // surface must be 32-bit XRGB and outlive the picture.

@@ -2,8 +2,6 @@
 #include "platform/pompe.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <SDL_ttf.h>
 
 #include <algorithm>
@@ -239,7 +237,6 @@ void Initialise() {
         throw std::runtime_error("aucun écran : lancez le jeu dans une session graphique (DISPLAY ou WAYLAND_DISPLAY)");
     }
     e.video = true;
-    IMG_Init(IMG_INIT_PNG);
     TTF_Init();
     if (const char* s = std::getenv("QUELVORN_ECHELLE")) e.echelle = std::clamp(std::atoi(s), 1, 4);
     e.initialise = true;
@@ -253,7 +250,6 @@ void Termine() {
     e.curseurJeu = e.curseurFleche = e.curseurDeplacement = e.curseurSablier = nullptr;
     e.policeBulles.reset();
     TTF_Quit();
-    IMG_Quit();
     SDL_Quit();
     e.initialise = false;
     e.video = false;

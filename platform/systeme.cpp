@@ -1,9 +1,7 @@
-// Folders, the single-instance lock, the sound player, the document opener, pointers and error boxes.
+// Folders, the single-instance lock, the document opener, pointers and error boxes.
 #include "platform/systeme.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
-#include <SDL_mixer.h>
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -14,7 +12,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 
 #include "platform/interne.h"
 
@@ -53,63 +50,6 @@ VerrouInstance::VerrouInstance(const std::filesystem::path& fichier) {
 
 VerrouInstance::~VerrouInstance() {
     if (fd_ >= 0) ::close(fd_);
-}
-
-// ---------------------------------------------------------------- sound
-
-std::vector<std::string>& SonsJoues() {
-    static std::vector<std::string> v;
-    return v;
-}
-
-std::vector<std::string>& AppelsZefutil() {
-    static std::vector<std::string> v;
-    return v;
-}
-
-struct Zefutil::Impl {
-    bool audio = false;
-    std::string fichier;
-    int canal = -1;
-    std::map<std::string, Mix_Chunk*> sons;
-};
-
-Zefutil::Zefutil() : impl_(std::make_unique<Impl>()) {
-    // Audio starts with the first player, after the intro is up: a sound server costs start-up time. With no
-    // audio device the game plays silently.
-    const bool audio = SDL_WasInit(SDL_INIT_AUDIO) || SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
-    if (audio && Mix_OpenAudio(22050, AUDIO_S16SYS, 2, 1024) == 0) {
-        Mix_AllocateChannels(8);
-        impl_->audio = true;
-    }
-}
-
-Zefutil::~Zefutil() {
-    if (!impl_->audio) return;
-    Mix_HaltChannel(-1);
-    for (auto& [nom, son] : impl_->sons)
-        if (son) Mix_FreeChunk(son);
-    Mix_CloseAudio();
-}
-
-void Zefutil::setPropriete1(int valeur) {
-    AppelsZefutil().push_back("1=" + std::to_string(valeur));
-    if (valeur == 7) {
-        // Stop: only the sound this player started last, as a single media control would.
-        if (impl_->audio && impl_->canal >= 0) Mix_HaltChannel(impl_->canal);
-        impl_->canal = -1;
-    } else if (valeur == 6) {
-        SonsJoues().push_back(impl_->fichier);
-        if (!impl_->audio || impl_->fichier.empty()) return;
-        auto it = impl_->sons.find(impl_->fichier);
-        if (it == impl_->sons.end()) it = impl_->sons.emplace(impl_->fichier, Mix_LoadWAV(impl_->fichier.c_str())).first;
-        if (it->second) impl_->canal = Mix_PlayChannel(-1, it->second, 0);
-    }
-}
-
-void Zefutil::setPropriete5(const std::string& chemin) {
-    AppelsZefutil().push_back("5=" + chemin);
-    impl_->fichier = chemin;
 }
 
 // ---------------------------------------------------------------- documents
@@ -179,7 +119,7 @@ int PointeurEcranActuel() { return interne::etat().pointeurEcran; }
 
 void ChargePointeurJeu(const std::string& chemin, int chaudX, int chaudY) {
     interne::Etat& e = interne::etat();
-    SDL_Surface* s = IMG_Load(chemin.c_str());
+    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
     if (!s) throw ErreurDonnees(chemin, "image absente ou illisible");
     if (e.curseurJeu) SDL_FreeCursor(e.curseurJeu);
     e.curseurJeu = SDL_CreateColorCursor(s, chaudX, chaudY);

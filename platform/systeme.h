@@ -1,4 +1,5 @@
-// The system services: folders, single instance, sound, opening documents, pointers, error messages.
+// The system services: folders, single instance, opening documents, pointers, error messages (and the
+// sound player, in son.h).
 #pragma once
 
 #include <filesystem>
@@ -6,6 +7,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "platform/son.h"
 
 namespace plat {
 
@@ -27,26 +30,6 @@ private:
     int fd_ = -1;
 };
 std::filesystem::path FichierVerrou();
-
-// The sound player: stop, set the file, play. Silent when there is no audio device.
-class Zefutil {
-public:
-    Zefutil();
-    ~Zefutil();
-    Zefutil(const Zefutil&) = delete;
-    Zefutil& operator=(const Zefutil&) = delete;
-    // Property 1: 7 stops, 6 plays the file set by property 5.
-    void setPropriete1(int valeur);
-    void setPropriete5(const std::string& chemin);
-
-private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
-};
-// Every file played since the last clear (tests check which sound was heard).
-std::vector<std::string>& SonsJoues();
-// Every property write since the last clear.
-std::vector<std::string>& AppelsZefutil();
 
 // The desktop's opener for a document, if the document exists and an opener is installed.
 std::optional<std::string> TrouveOuvreur(const std::string& document);

@@ -2,8 +2,8 @@
 # Installs the Debian packages the game needs to build, run and be tested, only those missing.
 # With --jeu, only what building and playing the game needs (./run.sh).
 set -euo pipefail
-jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
-     fonts-liberation2 xdg-utils)
+# The game itself needs SDL2 and SDL2_ttf; libsdl2-image-dev serves art/ (the desktop's PNG icons).
+jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-liberation2 xdg-utils)
 # libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed). openbox is
 # the window manager of the keyboard's real-window test.
 tests=(clang libclang-rt-dev libgtest-dev googletest xvfb xdotool imagemagick x11-utils x11-xserver-utils

@@ -1,7 +1,6 @@
 // The generated data folder: names, sizes, and the pixel contracts the board relies on
 // (tiles that leave no seam, glyph cells, masks, maps that agree with their codes).
 #include <SDL.h>
-#include <SDL_image.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -36,14 +35,18 @@ struct Image {
         auto* p = static_cast<const uint8_t*>(s->pixels) + static_cast<size_t>(y) * s->pitch + 4 * x;
         return (uint32_t{p[0]} << 16) | (uint32_t{p[1]} << 8) | p[2];
     }
+    uint8_t alpha(int x, int y) const {
+        return static_cast<const uint8_t*>(s->pixels)[static_cast<size_t>(y) * s->pitch + 4 * x + 3];
+    }
 };
 
 Image charge(const std::string& nom) {
     Image im;
     std::string chemin = dossierDonnees() + "/" + nom;
-    SDL_Surface* brut = IMG_Load(chemin.c_str());
+    // With SDL alone, as the game reads them.
+    SDL_Surface* brut = SDL_LoadBMP(chemin.c_str());
     if (!brut) {
-        ADD_FAILURE() << "image illisible: " << chemin << " (" << IMG_GetError() << ")";
+        ADD_FAILURE() << "image illisible: " << chemin << " (" << SDL_GetError() << ")";
         return im;
     }
     im.s.reset(SDL_ConvertSurfaceFormat(brut, SDL_PIXELFORMAT_RGBA32, 0));
@@ -159,6 +162,29 @@ TEST(Art, TheSheetIsDrawnInEveryNamedRegionAndNowhereElse) {
         for (int x = 0; x < p.w(); ++x)
             if (!couvert[static_cast<size_t>(y) * p.w() + x] && p.rgb(x, y) != nu) ++horsTable;
     EXPECT_EQ(horsTable, 0) << "pixels drawn outside every region of the table";
+}
+
+TEST(Art, ThePointerAndTheIconsKeepTheirTransparency) {
+    for (const char* nom : {"pointeur", "icone", "icone128", "icone48"}) {
+        Image im = charge(nom);
+        if (!im.s) continue;
+        int transparents = 0, opaques = 0, entre = 0;
+        for (int y = 0; y < im.h(); ++y)
+            for (int x = 0; x < im.w(); ++x) {
+                const uint8_t a = im.alpha(x, y);
+                transparents += a == 0;
+                opaques += a == 255;
+                entre += a != 0 && a != 255;
+            }
+        EXPECT_GT(transparents, im.w()) << nom;
+        EXPECT_GT(opaques, im.w()) << nom;
+        EXPECT_GT(entre, 0) << nom << ": antialiased edges";
+    }
+    // The tip of the arrow is the hot spot (0, 0): it must be seen.
+    Image p = charge("pointeur");
+    ASSERT_TRUE(p.s);
+    EXPECT_GT(p.alpha(0, 0), 128);
+    EXPECT_EQ(p.alpha(31, 31), 0);
 }
 
 TEST(Art, SoundsAreShortMonoPcm) {

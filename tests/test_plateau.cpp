@@ -1,6 +1,5 @@
 // The board: status line, shot counter, clock, picture reset and the decorative animations.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -219,8 +218,8 @@ TEST_F(Plateau, AnimationLoopsOverTheRoundedNumberOfFrames) {
         SDL_Rect r{66 * k, 0, 66, 32};
         SDL_FillRect(s, &r, SDL_MapRGB(s->format, uint8_t(10 * (k + 1)), 0, 0));
     }
-    const std::string chemin = (std::filesystem::temp_directory_path() / "quelvorn-bande.png").string();
-    ASSERT_EQ(IMG_SavePNG(s, chemin.c_str()), 0);
+    const std::string chemin = (std::filesystem::temp_directory_path() / "quelvorn-bande.bmp").string();
+    ASSERT_EQ(SDL_SaveBMP(s, chemin.c_str()), 0);
     SDL_FreeSurface(s);
     CtlAnim& a = base->ctlAnim1;
     a.setNom(chemin);

@@ -352,7 +352,7 @@ int main(int argc, char** argv) {
             else
                 Mission(jeu, compte, menu, construction);
         } catch (const Echec&) {
-            jeu.GardeCapture(construction / ("x11-" + partie + "-echec.png"));
+            jeu.GardeCapture(construction / ("x11-" + partie + "-echec.bmp"));
             if (const std::string s = jeu.Sortie(); !s.empty())
                 std::printf("sortie du jeu :\n%s\n", s.c_str());
             throw;
@@ -360,7 +360,7 @@ int main(int argc, char** argv) {
         std::printf("durée : %.1f s\n", Maintenant() - debut);
     } catch (const std::exception& e) {
         compte.Verifie(e.what(), false);
-        std::printf("dernière capture : %s\n", (construction / ("x11-" + partie + "-echec.png")).c_str());
+        std::printf("dernière capture : %s\n", (construction / ("x11-" + partie + "-echec.bmp")).c_str());
     }
     return compte.echec() ? 1 : 0;
 }

@@ -143,7 +143,7 @@ Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine)
     dossier_ = modele;
     // An empty settings folder: the first draw of the run is the settings file's digit.
     std::filesystem::create_directories(dossier_ / "config");
-    captureFichier_ = dossier_ / "ecran.png";
+    captureFichier_ = dossier_ / "ecran.bmp";
     planche_ = plat::Image::Charge((donnees_ / "data0200").string());
     setenv("XDG_CONFIG_HOME", (dossier_ / "config").c_str(), 1);
     setenv("XDG_DATA_HOME", (dossier_ / "donnees").c_str(), 1);
@@ -218,8 +218,8 @@ void Jeu::Touche(const std::string& touche) {
 }
 
 const plat::Image& Jeu::Capture() {
-    // The least compression: the file lives for one read.
-    if (Execute({"import", "-window", "root", "-quality", "10", captureFichier_.string()}) != 0)
+    // Plain 24-bit BMP, which the game's own loader reads: the file lives for one read.
+    if (Execute({"import", "-window", "root", "BMP3:" + captureFichier_.string()}) != 0)
         throw Echec("capture d'écran impossible");
     ecran_ = plat::Image::Charge(captureFichier_.string());
     return ecran_;

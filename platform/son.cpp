@@ -1,0 +1,179 @@
+// The sound player: WAV files read and converted once by SDL, mixed by SDL in the device's callback.
+#include "platform/son.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+
+#include "platform/pompe.h"
+
+namespace plat {
+
+std::vector<std::string>& SonsJoues() {
+    static std::vector<std::string> v;
+    return v;
+}
+
+std::vector<std::string>& AppelsZefutil() {
+    static std::vector<std::string> v;
+    return v;
+}
+
+Mixeur::Mixeur(uint16_t format, uint8_t silence) : format_(format), silence_(silence) {}
+
+int Mixeur::joue(Son son) {
+    const std::lock_guard<std::mutex> l(verrou_);
+    const int numero = suivante_++;
+    if (son && !son->empty()) voix_.push_back({numero, std::move(son), 0});
+    return numero;
+}
+
+void Mixeur::arrete(int voix) {
+    const std::lock_guard<std::mutex> l(verrou_);
+    std::erase_if(voix_, [voix](const Voix& v) { return v.numero == voix; });
+}
+
+void Mixeur::remplit(uint8_t* sortie, int octets) {
+    std::memset(sortie, silence_, static_cast<size_t>(std::max(octets, 0)));
+    const std::lock_guard<std::mutex> l(verrou_);
+    for (Voix& v : voix_) {
+        const size_t n = std::min(static_cast<size_t>(std::max(octets, 0)), v.son->size() - v.position);
+        SDL_MixAudioFormat(sortie, v.son->data() + v.position, format_, static_cast<Uint32>(n),
+                           SDL_MIX_MAXVOLUME);
+        v.position += n;
+    }
+    std::erase_if(voix_, [](const Voix& v) { return v.position >= v.son->size(); });
+}
+
+bool Mixeur::silencieux() const {
+    const std::lock_guard<std::mutex> l(verrou_);
+    return voix_.empty();
+}
+
+namespace {
+// An open device wakes its thread for every buffer, sound or not: it is closed once this long has passed
+// without a sound playing.
+constexpr int kSilenceAvantFermeture = 4000;
+
+}  // namespace
+
+struct Zefutil::Impl {
+    std::string fichier;
+    // Set once the device could not be opened: the game then plays silently, as it would without sound card.
+    bool sansAudio = false;
+    SDL_AudioDeviceID peripherique = 0;
+    SDL_AudioSpec spec{};
+    std::unique_ptr<Mixeur> mixeur;
+    // Sounds already in the device's format; a file that could not be read stays empty.
+    std::map<std::string, Mixeur::Son> sons;
+    int derniere = 0;
+    Minuterie fermeture;
+
+    Impl() : fermeture([this] { faitSilence(); }) {}
+    ~Impl() { ferme(); }
+
+    // On SDL's audio thread. The device starts paused: the mixer is in place before the first call, and the
+    // device is closed, its thread ended, before the mixer goes.
+    static void SDLCALL remplitPeripherique(void* impl, Uint8* flux, int octets) {
+        static_cast<Impl*>(impl)->mixeur->remplit(flux, octets);
+    }
+
+    bool ouvre() {
+        if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        SDL_AudioSpec voulu{};
+        voulu.freq = 44100;
+        voulu.format = AUDIO_S16SYS;
+        voulu.channels = 2;
+        voulu.samples = 1024;
+        voulu.callback = remplitPeripherique;
+        voulu.userdata = this;
+        SDL_AudioSpec obtenu{};
+        // The device's own format, so that SDL converts nothing at each buffer: the sounds are converted
+        // once.
+        const SDL_AudioDeviceID id =
+            SDL_OpenAudioDevice(nullptr, 0, &voulu, &obtenu,
+                                SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
+                                    SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
+        if (id == 0) return false;
+        if (obtenu.format != spec.format || obtenu.channels != spec.channels || obtenu.freq != spec.freq)
+            sons.clear();
+        spec = obtenu;
+        mixeur = std::make_unique<Mixeur>(obtenu.format, obtenu.silence);
+        peripherique = id;
+        SDL_PauseAudioDevice(peripherique, 0);
+        return true;
+    }
+
+    void ferme() {
+        if (peripherique) SDL_CloseAudioDevice(peripherique);
+        peripherique = 0;
+        mixeur.reset();
+        derniere = 0;
+        fermeture.setInterval(0);
+    }
+
+    void faitSilence() {
+        if (!mixeur || mixeur->silencieux()) ferme();
+    }
+
+    Mixeur::Son charge(const std::string& chemin) {
+        const auto trouve = sons.find(chemin);
+        if (trouve != sons.end()) return trouve->second;
+        Mixeur::Son son;
+        SDL_AudioSpec wav{};
+        Uint8* tampon = nullptr;
+        Uint32 octets = 0;
+        if (SDL_LoadWAV_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1, &wav, &tampon, &octets)) {
+            SDL_AudioStream* flux =
+                SDL_NewAudioStream(wav.format, wav.channels, wav.freq, spec.format, spec.channels, spec.freq);
+            if (flux && SDL_AudioStreamPut(flux, tampon, static_cast<int>(octets)) == 0 &&
+                SDL_AudioStreamFlush(flux) == 0) {
+                auto converti = std::make_shared<std::vector<uint8_t>>(SDL_AudioStreamAvailable(flux));
+                const int lus =
+                    SDL_AudioStreamGet(flux, converti->data(), static_cast<int>(converti->size()));
+                converti->resize(static_cast<size_t>(std::max(lus, 0)));
+                son = std::move(converti);
+            }
+            SDL_FreeAudioStream(flux);
+            SDL_FreeWAV(tampon);
+        }
+        sons.emplace(chemin, son);
+        return son;
+    }
+};
+
+Zefutil::Zefutil() : impl_(std::make_unique<Impl>()) {}
+
+Zefutil::~Zefutil() = default;
+
+void Zefutil::setPropriete1(int valeur) {
+    AppelsZefutil().push_back("1=" + std::to_string(valeur));
+    Impl& i = *impl_;
+    if (valeur == 7) {
+        // Stop: only the sound this player started last, as a single media control would.
+        if (i.mixeur && i.derniere) i.mixeur->arrete(i.derniere);
+        i.derniere = 0;
+    } else if (valeur == 6) {
+        SonsJoues().push_back(i.fichier);
+        if (i.fichier.empty() || i.sansAudio) return;
+        if (!i.peripherique && !i.ouvre()) {
+            i.sansAudio = true;
+            return;
+        }
+        if (Mixeur::Son son = i.charge(i.fichier)) i.derniere = i.mixeur->joue(std::move(son));
+        i.fermeture.setInterval(kSilenceAvantFermeture);
+    }
+}
+
+void Zefutil::setPropriete5(const std::string& chemin) {
+    AppelsZefutil().push_back("5=" + chemin);
+    impl_->fichier = chemin;
+}
+
+bool Zefutil::peripheriqueOuvert() const {
+    return impl_->peripherique != 0;
+}
+
+}  // namespace plat

@@ -1,0 +1,63 @@
+// The sound player on SDL's own audio: sounds mixed in the device's callback, the device opened at the
+// first sound and closed after a few seconds of silence.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace plat {
+
+// The sounds playing, summed into the device's buffer. The audio thread fills; the game's thread starts and
+// stops: each call takes the lock. A plain object, so it mixes without a device as well.
+class Mixeur {
+  public:
+    // format: the device's sample format (an SDL_AudioFormat); silence: its silent byte.
+    Mixeur(uint16_t format, uint8_t silence);
+    using Son = std::shared_ptr<const std::vector<uint8_t>>;
+    // Starts the sound (already in the device's format) over what plays; returns its voice.
+    int joue(Son son);
+    // Stops that voice if it still plays.
+    void arrete(int voix);
+    // Fills the buffer with the sum of the voices, which move on; a finished voice drops out.
+    void remplit(uint8_t* sortie, int octets);
+    bool silencieux() const;
+
+  private:
+    struct Voix {
+        int numero;
+        Son son;
+        size_t position;
+    };
+    const uint16_t format_;
+    const uint8_t silence_;
+    mutable std::mutex verrou_;
+    std::vector<Voix> voix_;
+    int suivante_ = 1;
+};
+
+// The media control: stop, set the file, play. Silent when there is no audio device.
+class Zefutil {
+  public:
+    Zefutil();
+    ~Zefutil();
+    Zefutil(const Zefutil&) = delete;
+    Zefutil& operator=(const Zefutil&) = delete;
+    // Property 1: 7 stops the sound this player started last, 6 plays the file set by property 5.
+    void setPropriete1(int valeur);
+    void setPropriete5(const std::string& chemin);
+    // The audio device is open (it closes after a few seconds of silence).
+    bool peripheriqueOuvert() const;
+
+  private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+// Every file played since the last clear (tests check which sound was heard).
+std::vector<std::string>& SonsJoues();
+// Every property write since the last clear.
+std::vector<std::string>& AppelsZefutil();
+
+}  // namespace plat
