@@ -250,8 +250,9 @@ SDL_Surface* surface(const Toile& t, bool avecAlpha);
 }
 
 bool Toile::enregistre(const std::string& chemin, bool avecAlpha) const {
-    // BMP, which SDL reads by itself: the game needs no picture library. With alpha, SDL writes the 32-bit
-    // form with an alpha mask and reads the alpha back.
+    // BMP, which SDL reads by itself: the game needs no picture library. Always the 32-bit form with an alpha
+    // mask, opaque pictures included: SDL reads it back in the very layout of the game's pictures, which then
+    // take the loaded pixels as they are, with no conversion on the way to the intro.
     SDL_Surface* s = surface(*this, avecAlpha);
     if (!s) return false;
     bool ok = SDL_SaveBMP(s, chemin.c_str()) == 0;
@@ -270,8 +271,7 @@ bool Toile::enregistrePNG(const std::string& chemin) const {
 namespace {
 SDL_Surface* surface(const Toile& t, bool avecAlpha) {
     const int w = t.w, h = t.h;
-    SDL_Surface* s =
-        SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, avecAlpha ? SDL_PIXELFORMAT_RGBA32 : SDL_PIXELFORMAT_RGB24);
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     auto* base = static_cast<uint8_t*>(s->pixels);
     for (int y = 0; y < h; ++y) {
@@ -285,9 +285,10 @@ SDL_Surface* surface(const Toile& t, bool avecAlpha) {
                 ligne[4 * x + 3] = octet(c.a);
             } else {
                 // An opaque picture shows what lies under any leftover transparency as black.
-                ligne[3 * x] = octet(c.r * c.a);
-                ligne[3 * x + 1] = octet(c.g * c.a);
-                ligne[3 * x + 2] = octet(c.b * c.a);
+                ligne[4 * x] = octet(c.r * c.a);
+                ligne[4 * x + 1] = octet(c.g * c.a);
+                ligne[4 * x + 2] = octet(c.b * c.a);
+                ligne[4 * x + 3] = 255;
             }
         }
     }

@@ -35,6 +35,7 @@ Image& Image::operator=(const Image& autre) {
     if (this == &autre) return *this;
     if (!autre.s_) {
         s_.reset();
+        proprietaire_.reset();
         return *this;
     }
     // A refresh copies onto a picture of the same size many times a second: keep its buffer rather
@@ -44,6 +45,7 @@ Image& Image::operator=(const Image& autre) {
         return *this;
     }
     s_.reset(SDL_ConvertSurfaceFormat(autre.s_.get(), kFormat, 0));
+    proprietaire_.reset();
     if (!s_) throw std::runtime_error(std::string("surface : ") + SDL_GetError());
     return *this;
 }
@@ -54,8 +56,16 @@ Image Image::Charge(const std::string& chemin) {
     SDL_Surface* brute = SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
     if (!brute) throw ErreurDonnees(chemin, "image absente ou illisible");
     Image im;
-    im.s_.reset(SDL_ConvertSurfaceFormat(brute, kFormat, 0));
-    SDL_FreeSurface(brute);
+    if (brute->format->format == SDL_PIXELFORMAT_ARGB8888 || brute->format->format == kFormat) {
+        // Already our layout, byte for byte (art/ writes 32-bit BMP): view the loaded pixels rather than copy
+        // them. Every new page costs, and the intro waits for its picture.
+        im.proprietaire_.reset(brute, SDL_FreeSurface);
+        im.s_.reset(
+            SDL_CreateRGBSurfaceWithFormatFrom(brute->pixels, brute->w, brute->h, 32, brute->pitch, kFormat));
+    } else {
+        im.s_.reset(SDL_ConvertSurfaceFormat(brute, kFormat, 0));
+        SDL_FreeSurface(brute);
+    }
     if (!im.s_) throw ErreurDonnees(chemin, "image illisible");
     return im;
 }

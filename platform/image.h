@@ -70,6 +70,8 @@ private:
     struct Liberateur {
         void operator()(SDL_Surface* s) const;
     };
+    // The loaded surface that owns the pixels when s_ only views them; s_ goes first.
+    std::shared_ptr<SDL_Surface> proprietaire_;
     std::unique_ptr<SDL_Surface, Liberateur> s_;
 };
 

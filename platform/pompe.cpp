@@ -229,7 +229,8 @@ void Initialise() {
     // Nothing is kept between runs but the settings file, written at start: a terminate or interrupt
     // signal may end the process at once, as it does for any program (a logout must not hang on us).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER) != 0) throw std::runtime_error(std::string("SDL : ") + SDL_GetError());
+    // No SDL_INIT_TIMER: its thread would start for nothing, the game's timers are its own.
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL : ") + SDL_GetError());
     // With no display SDL falls back on its offscreen driver: the game would run unseen, holding the lock.
     const char* pilote = SDL_getenv("SDL_VIDEODRIVER");
     if (!EcranReel() && !(pilote && *pilote)) {
@@ -237,7 +238,6 @@ void Initialise() {
         throw std::runtime_error("aucun écran : lancez le jeu dans une session graphique (DISPLAY ou WAYLAND_DISPLAY)");
     }
     e.video = true;
-    TTF_Init();
     if (const char* s = std::getenv("QUELVORN_ECHELLE")) e.echelle = std::clamp(std::atoi(s), 1, 4);
     e.initialise = true;
 }

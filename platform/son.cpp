@@ -82,16 +82,18 @@ struct Zefutil::Impl {
 
     bool ouvre() {
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+        // The sounds' own format (art/ writes 16-bit mono at 22 050 Hz): where the device takes it, as a sound
+        // server does, nothing is converted and the sounds take the least memory.
         SDL_AudioSpec voulu{};
-        voulu.freq = 44100;
+        voulu.freq = 22050;
         voulu.format = AUDIO_S16SYS;
-        voulu.channels = 2;
-        voulu.samples = 1024;
+        voulu.channels = 1;
+        voulu.samples = 512;
         voulu.callback = remplitPeripherique;
         voulu.userdata = this;
         SDL_AudioSpec obtenu{};
-        // The device's own format, so that SDL converts nothing at each buffer: the sounds are converted
-        // once.
+        // Otherwise the device's own format, so that SDL converts nothing at each buffer: the sounds are
+        // converted once.
         const SDL_AudioDeviceID id =
             SDL_OpenAudioDevice(nullptr, 0, &voulu, &obtenu,
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
