@@ -67,11 +67,15 @@ void Mesure(const std::filesystem::path& construction, int essais) {
         nue.push_back(UnDemarrage(d, construction / "quelvorn-bench-fenetre-nue"));
     }
     XCloseDisplay(d);
-    for (auto* v : {&jeu, &nue}) std::sort(v->begin(), v->end());
+    // Each game start against the bare window started right after it: the load of the moment cancels out.
+    std::vector<double> rapports;
+    for (size_t i = 0; i < jeu.size(); ++i) rapports.push_back(jeu[i] / nue[i]);
+    for (auto* v : {&jeu, &nue, &rapports}) std::sort(v->begin(), v->end());
     std::printf("demarrage_ms: %.1f\n", jeu[jeu.size() / 2]);
     std::printf("demarrage_min_max_ms: %.1f %.1f\n", jeu.front(), jeu.back());
     std::printf("demarrage_fenetre_nue_ms: %.1f\n", nue[nue.size() / 2]);
     std::printf("demarrage_essais: %zu\n", jeu.size());
+    std::printf("demarrage_rapport_paires: %.2f\n", rapports[rapports.size() / 2]);
 }
 
 }  // namespace

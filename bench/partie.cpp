@@ -1,8 +1,13 @@
-// quelvorn-bench-partie: the game's CPU while it waits at the menu and for the player's shot, and its peak
-// resident memory over a whole combat played to victory, in a private Xvfb with real clicks.
+// quelvorn-bench-partie: the game's CPU while it waits at the menu and for the player's shot, the shared
+// objects it has mapped once the menu shows, and its peak resident memory over a whole combat played to
+// victory, in a private Xvfb with real clicks. A bare SDL window runs beside it all along, out of the game's
+// way, and is measured at the same moments: the reference under the same load.
 // Usage: quelvorn-bench-partie <build folder> [seconds per idle measure, default 20]
-// Prints "key: value" lines.
+// Prints "key: value" lines; "_nue" for the bare window.
 #include "tests/x11/partie.h"
+
+#include <signal.h>
+#include <sys/wait.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -14,14 +19,33 @@ namespace {
 // A seed whose battle the player wins with one shot per enemy ship cell.
 constexpr unsigned long long graine = 12;
 
-double ChargeSur(Jeu& jeu, double secondes) {
-    const double t0 = jeu.TempsProcesseur(), m0 = Maintenant();
+// Percent of one core used by the game and by the bare window over the same seconds.
+void ChargeSur(pid_t jeu, pid_t nue, double secondes, const char* cle) {
+    const double j0 = TempsProcesseur(jeu), n0 = TempsProcesseur(nue), m0 = Maintenant();
     Dors(secondes);
-    return 100.0 * (jeu.TempsProcesseur() - t0) / (Maintenant() - m0);
+    const double duree = Maintenant() - m0;
+    std::printf("%s: %.2f\n%s_nue: %.2f\n", cle, 100.0 * (TempsProcesseur(jeu) - j0) / duree, cle,
+                100.0 * (TempsProcesseur(nue) - n0) / duree);
+    std::fflush(stdout);
 }
+
+// The bare window, in the screen's bottom-right corner, clear of every window of the game.
+class FenetreNue {
+  public:
+    explicit FenetreNue(const std::filesystem::path& construction)
+        : pid(Lance({(construction / "quelvorn-bench-fenetre-nue").string(), "1100", "900"})) {}
+    ~FenetreNue() {
+        kill(pid, SIGKILL);
+        waitpid(pid, nullptr, 0);
+    }
+    FenetreNue(const FenetreNue&) = delete;
+    FenetreNue& operator=(const FenetreNue&) = delete;
+    const pid_t pid;
+};
 
 void Mesure(const std::filesystem::path& construction, double secondes) {
     const ServeurX serveur;
+    const FenetreNue nue(construction);
     Jeu jeu(construction, graine);
     Compte compte(false);
     const Menu menu{jeu.Donnee("menu")};
@@ -30,8 +54,9 @@ void Mesure(const std::filesystem::path& construction, double secondes) {
     Grille joueur = GrilleFlotte();
 
     jeu.Attend("le menu", 15, [&](const plat::Image& e) { return menu.affiche(e); });
-    std::printf("cpu_menu: %.2f\n", ChargeSur(jeu, secondes));
-    std::fflush(stdout);
+    std::printf("objets_partages: %d\nobjets_partages_nue: %d\n", ObjetsPartages(jeu.pid()),
+                ObjetsPartages(nue.pid));
+    ChargeSur(jeu.pid(), nue.pid, secondes, "cpu_menu");
 
     const double debut = Maintenant();
     ChoisitAuMenu(jeu, compte, menu, 0, "COMBAT");
@@ -49,8 +74,7 @@ void Mesure(const std::filesystem::path& construction, double secondes) {
     };
     aVous("première salve");
     // The radar sweep and the two animations run while the game waits for the shot.
-    std::printf("cpu_bataille: %.2f\n", ChargeSur(jeu, secondes));
-    std::fflush(stdout);
+    ChargeSur(jeu.pid(), nue.pid, secondes, "cpu_bataille");
 
     int tirs = 0, restants = 0;
     for (int32_t x = 0; x <= 8; ++x)
@@ -67,7 +91,7 @@ void Mesure(const std::filesystem::path& construction, double secondes) {
         }
     jeu.Attend("la victoire", 40,
                [&](const plat::Image& e) { return LigneMontre(e, planche, "                   VICTOIRE"); });
-    std::printf("vmhwm_ko: %ld\n", jeu.MemoireKo("VmHWM"));
+    std::printf("vmhwm_ko: %ld\nvmhwm_nue_ko: %ld\n", jeu.MemoireKo("VmHWM"), MemoireKo(nue.pid, "VmHWM"));
     std::printf("partie: %d tirs, %.0f s\n", tirs, Maintenant() - debut);
     QuitteParLaQuestion(jeu, compte, menu, false);
     if (compte.echec()) throw Echec("la partie ne s'est pas terminée proprement");

@@ -1,7 +1,10 @@
 // quelvorn-bench-trame: time to compose the game window (background, eight surfaces and the click areas
-// over them) and present it on the software framebuffer, in a private Xvfb.
+// over them) and present it on the software framebuffer, in a private Xvfb; and, for reference, the same
+// window's framebuffer presented alone, as a bare SDL window would.
 // Usage: quelvorn-bench-trame <build folder> [frames, default 1000]
 // Prints "key: value" lines; times in milliseconds.
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -21,7 +24,7 @@ void Mesure(const std::filesystem::path& construction, int trames) {
     unsetenv("SDL_VIDEODRIVER");
     FixeChemins(construction.string());
     plat::Initialise();
-    std::vector<double> ms;
+    std::vector<double> ms, seul;
     {
         FrmBase base;
         base.FormeFenetre();
@@ -34,11 +37,18 @@ void Mesure(const std::filesystem::path& construction, int trames) {
             base.presente();
             ms.push_back(1000 * (Maintenant() - t0));
         }
+        for (int i = 0; i < trames; ++i) {
+            const double t0 = Maintenant();
+            SDL_UpdateWindowSurface(base.fenetre());
+            seul.push_back(1000 * (Maintenant() - t0));
+        }
     }
     OubliePolices();
     plat::Termine();
     std::sort(ms.begin(), ms.end());
+    std::sort(seul.begin(), seul.end());
     std::printf("trame_ms: %.3f\n", ms[ms.size() / 2]);
+    std::printf("trame_presentee_seule_ms: %.3f\n", seul[seul.size() / 2]);
     std::printf("trame_p90_ms: %.3f\n", ms[ms.size() * 9 / 10]);
     std::printf("trames: %zu\n", ms.size());
 }

@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <thread>
 #include <variant>
@@ -182,16 +183,39 @@ std::optional<int> Jeu::AttendFin(double secondes) {
 }
 
 long Jeu::MemoireKo(std::string_view champ) const {
-    std::ifstream f("/proc/" + std::to_string(pid_) + "/status");
+    return pilote::MemoireKo(pid_, champ);
+}
+
+double Jeu::TempsProcesseur() const {
+    return pilote::TempsProcesseur(pid_);
+}
+
+long MemoireKo(pid_t pid, std::string_view champ) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/status");
     std::string ligne;
     while (std::getline(f, ligne))
         if (ligne.starts_with(champ) && ligne.size() > champ.size() && ligne[champ.size()] == ':')
             return std::strtol(ligne.c_str() + champ.size() + 1, nullptr, 10);
-    throw Echec("champ introuvable dans /proc/" + std::to_string(pid_) + "/status : " + std::string(champ));
+    throw Echec("champ introuvable dans /proc/" + std::to_string(pid) + "/status : " + std::string(champ));
 }
 
-double Jeu::TempsProcesseur() const {
-    std::ifstream f("/proc/" + std::to_string(pid_) + "/stat");
+int ObjetsPartages(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/maps");
+    if (!f) throw Echec("/proc/" + std::to_string(pid) + "/maps illisible");
+    std::set<std::string> objets;
+    std::string ligne;
+    while (std::getline(f, ligne)) {
+        // The path is the sixth field, after the address, rights, offset, device and inode.
+        const size_t chemin = ligne.find('/');
+        if (chemin == std::string::npos) continue;
+        const std::string nom = std::filesystem::path(ligne.substr(chemin)).filename().string();
+        if (nom.find(".so") != std::string::npos) objets.insert(ligne.substr(chemin));
+    }
+    return static_cast<int>(objets.size());
+}
+
+double TempsProcesseur(pid_t pid) {
+    std::ifstream f("/proc/" + std::to_string(pid) + "/stat");
     std::string tout((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
     // The command name may hold blanks: count the fields after its closing parenthesis (field 2).
     std::istringstream reste(tout.substr(tout.rfind(')') + 2));

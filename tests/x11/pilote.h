@@ -30,6 +30,11 @@ pid_t Lance(const std::vector<std::string>& argv, const std::string& sortie = ""
 int Execute(const std::vector<std::string>& argv);
 double Maintenant();
 void Dors(double secondes);
+// Of any process: a line of /proc/<pid>/status in kB ("VmHWM"), its user and system time so far in seconds,
+// and the shared objects it has mapped (/proc/<pid>/maps), each counted once.
+long MemoireKo(pid_t pid, std::string_view champ);
+double TempsProcesseur(pid_t pid);
+int ObjetsPartages(pid_t pid);
 
 // A private Xvfb on a display nobody else uses (1280 x 1024, magenta root), and DISPLAY pointing at it.
 class ServeurX {
