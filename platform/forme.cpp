@@ -243,7 +243,8 @@ void Forme::creeFenetre() {
     const int k = interne::etat().echelle;
     if (!positionnee_) centreEcran();
     const Uint32 drapeaux = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
-    if (region_ && EcranReel())
+    // Under X the outline goes to the server as it is (contourX.cpp): a plain window takes it.
+    if (region_ && EcranReel() && !interne::PiloteX())
         fenetre_ = SDL_CreateShapedWindow(titre_.c_str(), x_, y_, w_ * k, h_ * k, drapeaux);
     if (!fenetre_)
         fenetre_ = SDL_CreateWindow(titre_.c_str(), x_, y_, w_ * k, h_ * k, drapeaux);
@@ -254,9 +255,10 @@ void Forme::creeFenetre() {
 }
 
 void Forme::appliqueForme() {
-    if (!fenetre_ || !region_ || !SDL_IsShapedWindow(fenetre_)) return;
+    if (!fenetre_ || !region_) return;
     const int k = interne::etat().echelle;
     std::vector<unsigned char> masque = region_->masque(w_, h_);
+    if (interne::ContourX(fenetre_, masque, w_, h_, k) || !SDL_IsShapedWindow(fenetre_)) return;
     if (k > 1) {
         std::vector<unsigned char> agrandi(size_t(w_ * k) * size_t(h_ * k));
         for (int y = 0; y < h_ * k; ++y)

@@ -12,6 +12,7 @@
 
 struct SDL_Cursor;
 union SDL_Event;
+struct SDL_Window;
 
 namespace plat::interne {
 
@@ -61,5 +62,9 @@ double prochaineEcheance(double jusqua);
 void traiteClavier(const SDL_Event& ev);
 // Under X11, waits up to that long (-1: no limit) for the server; false when there is no X window to watch.
 bool AttendEcranX(int millisecondes);
+// SDL's video driver is X11's.
+bool PiloteX();
+// Gives the window the outline of the mask (w x h, 255 inside), scaled; false where X cannot take it.
+bool ContourX(SDL_Window* fenetre, const std::vector<unsigned char>& masque, int w, int h, int echelle);
 
 }  // namespace plat::interne
