@@ -5,12 +5,12 @@
 
 namespace art {
 
-// The game writes its lines on the glass and the version under it: keep these where shell/panneauPalmares
-// expects them (glass at (16, 42), 328 x 166; version line centred on y = 221).
+// The game writes its lines on the glass and the version in its slot under it: both are in the table.
 Toile palmares() {
-    Toile t(360, 236);
-    acier(t, 0, 0, 360, 236, hex(0x2E3843), 71);
-    relief(t, 0, 0, 360, 236, 3, 0.55f, false);
+    namespace Z = zones::palmares;
+    Toile t(Z::largeur, Z::hauteur);
+    acier(t, 0, 0, Z::largeur, Z::hauteur, hex(0x2E3843), 71);
+    relief(t, 0, 0, Z::largeur, Z::hauteur, 3, 0.55f, false);
     for (float x : {10.0f, 350.0f})
         for (float y : {10.0f, 226.0f}) rivet(t, x, y, 2.8f);
     ecritGrave(t, Police::SerifGras, 16, "ÉTATS DE SERVICE", 180, 21, pal::laitonClair, Ancre::Centre, 1.5f,
@@ -22,7 +22,7 @@ Toile palmares() {
                    pal::laitonClair);
     }
     // The glass: a dark phosphor screen with faint scan lines, sunk in a brass frame.
-    const int gx = 16, gy = 42, gw = 328, gh = 166;
+    const int gx = Z::verre.x, gy = Z::verre.y, gw = Z::verre.w, gh = Z::verre.h;
     for (int y = gy; y < gy + gh; ++y)
         for (int x = gx; x < gx + gw; ++x) {
             const float dx = (x - gx - gw / 2.0f) / (gw / 2.0f), dy = (y - gy - gh / 2.0f) / (gh / 2.0f);
@@ -33,8 +33,9 @@ Toile palmares() {
         }
     cadreLaiton(t, gx, gy, gw, gh, 3);
     // The version's slot under the glass.
-    t.remplit(118, 213, 124, 17, hex(0x11161B));
-    relief(t, 118, 213, 124, 17, 1.5f, 0.5f, true);
+    const zones::Zone& v = Z::version;
+    t.remplit(v.x, v.y, v.w, v.h, hex(0x11161B));
+    relief(t, v.x, v.y, v.w, v.h, 1.5f, 0.5f, true);
     for (auto& p : t.px) p.a = 1;
     return t;
 }

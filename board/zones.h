@@ -128,6 +128,14 @@ constexpr int largeur = 640, hauteur = 480;
 constexpr Zone boiteVide{19, 359, 291, 79};
 }  // namespace port
 
+// The records panel "palmares" of the information window: the glass the lines are written on, and the slot
+// of the version line under it.
+namespace palmares {
+constexpr int largeur = 360, hauteur = 236;
+constexpr Zone verre{16, 42, 328, 166};
+constexpr Zone version{118, 213, 124, 17};
+}  // namespace palmares
+
 // Frames of the two decorative animation strips "data0400" and "data0401".
 namespace anim {
 constexpr Zone imageRadar(int k) {
@@ -200,6 +208,8 @@ constexpr void PourChaqueZone(F&& f) {
         f(imageMenu, menu::item(k, true));
     }
     f(Source{"data0206", port::largeur, port::hauteur}, port::boiteVide);
+    for (const Zone& z : {palmares::verre, palmares::version})
+        f(Source{"palmares", palmares::largeur, palmares::hauteur}, z);
     for (int k = 0; k < anim::imagesRadar; ++k)
         f(Source{"data0400", anim::imageRadar(0).w * anim::imagesRadar, anim::imageRadar(0).h},
           anim::imageRadar(k));

@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "board/zones.h"
 #include "shell/modVorn.h"
 #include "shell/polices.h"
 
@@ -15,7 +16,8 @@ constexpr plat::Couleur phosphoreTerne{0x0A, 0x8A, 0x2A};
 constexpr plat::Couleur laitonClair{0xE2, 0xC2, 0x6B};
 
 // The glass of the panel's picture, where the lines go.
-constexpr int gauche = 16 + 12, droite = 16 + 328 - 12, haut = 42 + 6;
+constexpr zones::Zone verre = zones::palmares::verre;
+constexpr int gauche = verre.x + 12, droite = verre.x + verre.w - 12, haut = verre.y + 6;
 constexpr int interligne = 17;
 
 }  // namespace
@@ -56,8 +58,9 @@ void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view ver
     cible.texte(gauche, ligne + 2, "Tirs : vos coups dans un combat simple gagné.", *f.bulles,
                 phosphoreTerne);
     const std::string v = "Version " + std::string(version);
-    cible.texte(180 - f.arialGras9->largeurTexte(v) / 2, 221 - f.arialGras9->hauteurLigne() / 2, v,
-                *f.arialGras9, laitonClair);
+    const zones::Zone& fente = zones::palmares::version;
+    cible.texte(fente.x + fente.w / 2 - f.arialGras9->largeurTexte(v) / 2,
+                fente.y + fente.h / 2 - f.arialGras9->hauteurLigne() / 2, v, *f.arialGras9, laitonClair);
 }
 
 }  // namespace vorn

@@ -138,7 +138,7 @@ TEST(Art, EveryRegionOfTheTableLiesInsideItsPictureFile) {
         EXPECT_TRUE(z.x >= 0 && z.y >= 0 && z.x + z.w <= im.w() && z.y + z.h <= im.h())
             << source.nom << " (" << z.x << "," << z.y << ") " << z.w << " x " << z.h;
     });
-    EXPECT_EQ(images.size(), 7u);
+    EXPECT_EQ(images.size(), 8u);
     EXPECT_GT(regions, 100);
 }
 
