@@ -2,10 +2,11 @@
 #include "platform/image.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <cstring>
+
+#include "platform/ttf.h"
 
 namespace plat {
 
@@ -115,7 +116,8 @@ void Image::texte(int x, int y, std::string_view utf8, const Police& police, Cou
         std::string morceau(utf8.substr(debut, fin - debut));
         if (!morceau.empty() && morceau.back() == '\r') morceau.pop_back();
         if (!morceau.empty()) {
-            SDL_Surface* t = TTF_RenderUTF8_Blended(police.ttf(), morceau.c_str(), SDL_Color{c.r, c.g, c.b, 255});
+            SDL_Surface* t = interne::ttf().RenderUTF8_Blended(police.ttf(), morceau.c_str(),
+                                                               SDL_Color{c.r, c.g, c.b, 255});
             if (t) {
                 SDL_Rect d{x, yy, t->w, t->h};
                 SDL_BlitSurface(t, nullptr, s_.get(), &d);
@@ -184,21 +186,26 @@ void Blt(const Image& src, int sx, int sy, int w, int h, Image& dst, int dx, int
 }
 
 Police::Police(const std::string& chemin, int taillePixels) {
-    if (!TTF_WasInit()) TTF_Init();
-    f_ = TTF_OpenFont(chemin.c_str(), taillePixels);
+    const interne::Ttf& t = interne::ttf();
+    // Started here, and again after the platform was ended and begun anew.
+    if (!t.WasInit() && t.Init() != 0) throw std::runtime_error(std::string("SDL2_ttf : ") + SDL_GetError());
+    f_ = t.OpenFont(chemin.c_str(), taillePixels);
     if (!f_) throw ErreurDonnees(chemin, "police absente ou illisible");
 }
 
 Police::~Police() {
-    if (f_ && TTF_WasInit()) TTF_CloseFont(f_);
+    const interne::Ttf* t = interne::ttfSiCharge();
+    if (f_ && t && t->WasInit()) t->CloseFont(f_);
 }
 
-int Police::hauteurLigne() const { return TTF_FontLineSkip(f_); }
+int Police::hauteurLigne() const {
+    return interne::ttf().FontLineSkip(f_);
+}
 
 int Police::largeurTexte(std::string_view utf8) const {
     int w = 0, h = 0;
     std::string s(utf8);
-    TTF_SizeUTF8(f_, s.c_str(), &w, &h);
+    interne::ttf().SizeUTF8(f_, s.c_str(), &w, &h);
     return w;
 }
 

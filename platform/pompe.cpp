@@ -2,7 +2,6 @@
 #include "platform/pompe.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
 #include <algorithm>
 #include <chrono>
@@ -11,6 +10,7 @@
 #include <ctime>
 
 #include "platform/interne.h"
+#include "platform/ttf.h"
 
 namespace plat {
 namespace interne {
@@ -249,7 +249,7 @@ void Termine() {
         if (c) SDL_FreeCursor(c);
     e.curseurJeu = e.curseurFleche = e.curseurDeplacement = e.curseurSablier = nullptr;
     e.policeBulles.reset();
-    TTF_Quit();
+    if (const interne::Ttf* t = interne::ttfSiCharge()) t->Quit();
     SDL_Quit();
     e.initialise = false;
     e.video = false;
