@@ -23,7 +23,7 @@ void Mesure(const std::filesystem::path& construction, int trames) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
     FixeChemins(construction.string());
-    plat::Initialise();
+    plat::Initialise(800, 600);
     std::vector<double> ms, seul;
     {
         FrmBase base;

@@ -33,15 +33,17 @@ void Conclut(FrmBase& f, int32_t e) {
     if (!Abandon(f)) f.etat = e;
 }
 
-// The window jumps up and down and ends where it was.
+// The window jumps up and down and ends exactly where it was, whatever the window manager made of the
+// jumps (one near the screen's top edge may be held back).
 void Secousse(FrmBase& f) {
-    f.Move(f.left(), f.top() - 32);
+    const plat::Emplacement depart = f.emplacement();
+    f.Move(depart, 0, -32);
     Attend(0.05);
-    f.Move(f.left(), f.top() + 32);
+    f.Move(depart);
     Attend(0.05);
-    f.Move(f.left(), f.top() - 16);
+    f.Move(depart, 0, -16);
     Attend(0.05);
-    f.Move(f.left(), f.top() + 16);
+    f.Move(depart);
 }
 
 void Defaite(FrmBase& f, bool mission) {

@@ -21,9 +21,10 @@ bool AttendEcranX(int millisecondes) {
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
         if (!SDL_GetWindowWMInfo(f->fenetre(), &info) || info.subsystem != SDL_SYSWM_X11) return false;
-        // SDL has read every queued X event into its own queue, so the socket is all there is to watch.
-        pollfd p{ConnectionNumber(info.info.x11.display), POLLIN, 0};
-        poll(&p, 1, millisecondes);
+        // SDL has read every queued X event into its own queue, so the socket is all there is to watch,
+        // with the pipe on which a second copy's request arrives.
+        pollfd p[2] = {{ConnectionNumber(info.info.x11.display), POLLIN, 0}, {fdReveil(), POLLIN, 0}};
+        poll(p, p[1].fd >= 0 ? 2 : 1, millisecondes);
         return true;
     }
     return false;

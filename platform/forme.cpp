@@ -173,6 +173,18 @@ Controle* Controle::controleSous(int x, int y) {
 
 void DefinitPoliceBulles(std::shared_ptr<Police> police) { interne::etat().policeBulles = std::move(police); }
 
+bool DefinitIcone(const std::string& chemin) {
+    SDL_Surface* brute = interne::ChargeSurface(chemin);
+    if (!brute) return false;
+    SDL_Surface* icone = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(brute);
+    if (!icone) return false;
+    interne::Etat& e = interne::etat();
+    if (e.icone) SDL_FreeSurface(e.icone);
+    e.icone = icone;
+    return true;
+}
+
 // ---------------------------------------------------------------- Forme
 
 Forme::Forme(int largeur, int hauteur, std::string titre) : w_(largeur), h_(hauteur), titre_(std::move(titre)) {
@@ -181,34 +193,83 @@ Forme::Forme(int largeur, int hauteur, std::string titre) : w_(largeur), h_(haut
 
 Forme::~Forme() {
     for (Controle* c : enfants_) c->forme_ = nullptr, c->parent_ = nullptr;
+    for (Forme* f : interne::etat().formes)
+        if (f->proprietaire_ == this) f->proprietaire_ = nullptr;
     interne::oublieForme(this);
     detruitFenetre();
 }
 
-void Forme::Move(int x, int y) {
+namespace {
+
+// Floor division: a window left of or above the first screen has negative coordinates.
+int enPixelsJeu(int v) {
+    const int k = interne::etat().echelle;
+    return v >= 0 ? v / k : -((-v + k - 1) / k);
+}
+
+SDL_Rect ecran(int affichage, bool utile) {
+    SDL_Rect r{0, 0, 1024, 768};
+    if (!SDL_WasInit(SDL_INIT_VIDEO)) return r;
+    if (!utile || SDL_GetDisplayUsableBounds(affichage, &r) != 0) SDL_GetDisplayBounds(affichage, &r);
+    return r;
+}
+
+// A window that fits is pulled whole into the usable area (panels excluded).
+int dans(int v, int taille, int debut, int longueur) {
+    return taille > longueur ? debut : std::clamp(v, debut, debut + longueur - taille);
+}
+
+}  // namespace
+
+Emplacement Forme::ecranActuel() const {
+    Emplacement e;
+    e.x_ = x_;
+    e.y_ = y_;
+    if (fenetre_) SDL_GetWindowPosition(fenetre_, &e.x_, &e.y_);
+    return e;
+}
+
+int Forme::left() const {
+    return enPixelsJeu(ecranActuel().x_);
+}
+int Forme::top() const {
+    return enPixelsJeu(ecranActuel().y_);
+}
+Emplacement Forme::emplacement() const {
+    return ecranActuel();
+}
+
+void Forme::Move(const Emplacement& depuis, int dx, int dy) {
+    const int k = interne::etat().echelle;
+    positionne(depuis.x_ + dx * k, depuis.y_ + dy * k);
+}
+
+void Forme::positionne(int x, int y) {
     x_ = x;
     y_ = y;
     positionnee_ = true;
     if (fenetre_) SDL_SetWindowPosition(fenetre_, x, y);
 }
 
-namespace {
-SDL_Rect ecran() {
-    SDL_Rect r{0, 0, 1024, 768};
-    if (SDL_WasInit(SDL_INIT_VIDEO)) SDL_GetDisplayBounds(0, &r);
-    return r;
+void Forme::surDeplacement(int x, int y) {
+    x_ = x;
+    y_ = y;
 }
-}  // namespace
 
 void Forme::centreEcran() {
-    const SDL_Rect e = ecran();
+    const SDL_Rect e = ecran(0, false), u = ecran(0, true);
     const int k = interne::etat().echelle;
-    Move(e.x + (e.w - w_ * k) / 2, e.y + (e.h - h_ * k) / 2);
+    positionne(dans(e.x + (e.w - w_ * k) / 2, w_ * k, u.x, u.w),
+               dans(e.y + (e.h - h_ * k) / 2, h_ * k, u.y, u.h));
 }
 
 void Forme::centreSur(const Forme& p) {
     const int k = interne::etat().echelle;
-    Move(p.left() + (p.largeur() - w_) * k / 2, p.top() + (p.hauteur() - h_) * k / 2);
+    const Emplacement ou = p.ecranActuel();
+    const int affichage = p.fenetre_ ? std::max(SDL_GetWindowDisplayIndex(p.fenetre_), 0) : 0;
+    const SDL_Rect u = ecran(affichage, true);
+    positionne(dans(ou.x_ + (p.largeur() - w_) * k / 2, w_ * k, u.x, u.w),
+               dans(ou.y_ + (p.hauteur() - h_) * k / 2, h_ * k, u.y, u.h));
 }
 
 void Forme::setFond(Couleur c) {
@@ -230,10 +291,15 @@ void Forme::setRegion(std::optional<Region> r) {
 }
 
 namespace {
+// Asked by SDL on a left press only, before the press is recorded: any button already held means another
+// button came first, which must not drag.
 SDL_HitTestResult testeDeplacement(SDL_Window*, const SDL_Point* p, void* donnees) {
     const Forme* f = static_cast<const Forme*>(donnees);
-    const int k = interne::etat().echelle;
-    if (f->zoneDeplacement() && f->zoneDeplacement()->contient(p->x / k, p->y / k)) return SDL_HITTEST_DRAGGABLE;
+    const interne::Etat& e = interne::etat();
+    if (!e.modales.empty() || SDL_GetMouseState(nullptr, nullptr) != 0) return SDL_HITTEST_NORMAL;
+    const int k = e.echelle;
+    if (f->zoneDeplacement() && f->zoneDeplacement()->contient(p->x / k, p->y / k))
+        return SDL_HITTEST_DRAGGABLE;
     return SDL_HITTEST_NORMAL;
 }
 }  // namespace
@@ -242,7 +308,8 @@ void Forme::creeFenetre() {
     if (fenetre_) return;
     const int k = interne::etat().echelle;
     if (!positionnee_) centreEcran();
-    const Uint32 drapeaux = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    Uint32 drapeaux = SDL_WINDOW_BORDERLESS | SDL_WINDOW_HIDDEN;
+    if (proprietaire_) drapeaux |= SDL_WINDOW_SKIP_TASKBAR;
     // Under X the outline goes to the server as it is (contourX.cpp): a plain window takes it.
     if (region_ && EcranReel() && !interne::PiloteX())
         fenetre_ = SDL_CreateShapedWindow(titre_.c_str(), x_, y_, w_ * k, h_ * k, drapeaux);
@@ -250,6 +317,14 @@ void Forme::creeFenetre() {
         fenetre_ = SDL_CreateWindow(titre_.c_str(), x_, y_, w_ * k, h_ * k, drapeaux);
     if (!fenetre_) throw std::runtime_error(std::string("fenêtre : ") + SDL_GetError());
     SDL_SetWindowHitTest(fenetre_, testeDeplacement, this);
+    if (interne::etat().icone) SDL_SetWindowIcon(fenetre_, interne::etat().icone);
+    if (proprietaire_ && proprietaire_->fenetre_) {
+        // Kept above its owner by the window manager, which gives it the focus rather than the owner.
+        SDL_SetWindowModalFor(fenetre_, proprietaire_->fenetre_);
+        interne::DecoreModaleX(fenetre_);
+    } else {
+        interne::MarqueDemarrageX(fenetre_, interne::IdDemarrage());
+    }
     if (region_) appliqueForme();
     if (dessus_) SDL_SetWindowAlwaysOnTop(fenetre_, SDL_TRUE);
 }
@@ -296,15 +371,28 @@ void Forme::Show() {
         SDL_ShowWindow(fenetre_);
         SDL_SetWindowPosition(fenetre_, x_, y_);
         SDL_RaiseWindow(fenetre_);
+        // Our first window is up: the launcher may stop showing that we are starting.
+        if (!interne::IdDemarrage().empty() && EcranReel()) {
+            interne::FinDemarrageX(fenetre_, interne::IdDemarrage());
+            interne::OublieIdDemarrage();
+        }
     }
     salit();
     presente();
 }
 
 void Forme::ShowModal() {
-    Show();
+    interne::Etat& e = interne::etat();
+    // Owned by the modal window already up, else by the main window.
+    if (!fenetre_) {
+        proprietaire_ = nullptr;
+        if (!e.modales.empty()) proprietaire_ = e.modales.back();
+        for (Forme* f : e.formes)
+            if (!proprietaire_ && f != this && f->visible() && f->fenetre_) proprietaire_ = f;
+    }
     modale_ = true;
-    auto& pile = interne::etat().modales;
+    Show();
+    auto& pile = e.modales;
     pile.push_back(this);
     struct Depile {
         Forme* f;

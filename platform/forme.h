@@ -112,7 +112,15 @@ private:
     std::string legende_;
 };
 
-// A top-level window without system frame. Shown modeless or modal; its Tag carries a modal answer.
+// Where the window system has put a window, kept to come back to it exactly; the game moves from it in its
+// own pixels.
+class Emplacement {
+    friend class Forme;
+    int x_ = 0, y_ = 0;
+};
+
+// A top-level window without system frame. Shown modeless or modal; its Tag carries a modal answer. A modal
+// window is owned by the window below it and takes no entry of its own in the taskbar.
 class Forme {
 public:
     Forme(int largeur, int hauteur, std::string titre = "QuelVorn");
@@ -124,9 +132,13 @@ public:
 
     int largeur() const { return w_; }
     int hauteur() const { return h_; }
-    int left() const { return x_; }
-    int top() const { return y_; }
-    void Move(int x, int y);
+    // Where the window system says the window is, in the game's pixels.
+    int left() const;
+    int top() const;
+    Emplacement emplacement() const;
+    // The window at `depuis`, moved by (dx, dy) of the game's pixels.
+    void Move(const Emplacement& depuis, int dx = 0, int dy = 0);
+    // Both open the window whole on the screen when it fits there.
     void centreEcran();
     void centreSur(const Forme& proprietaire);
 
@@ -169,12 +181,16 @@ public:
     const std::vector<Controle*>& enfants() const { return enfants_; }
     SDL_Window* fenetre() const { return fenetre_; }
     unsigned idFenetre() const;
+    // The window system moved the window (screen pixels).
+    void surDeplacement(int x, int y);
 
 private:
     friend class Controle;
     void creeFenetre();
     void detruitFenetre();
     void appliqueForme();
+    void positionne(int x, int y);
+    Emplacement ecranActuel() const;
 
     int x_ = 0, y_ = 0, w_, h_;
     std::string titre_;
@@ -188,10 +204,13 @@ private:
     bool dessus_ = false;
     bool sale_ = true;
     bool positionnee_ = false;
+    Forme* proprietaire_ = nullptr;
     SDL_Window* fenetre_ = nullptr;
 };
 
 // The font of the tooltips we draw ourselves.
 void DefinitPoliceBulles(std::shared_ptr<Police> police);
+// The game's icon, with its transparency, on every window made from now on. False if it cannot be read.
+bool DefinitIcone(const std::string& chemin);
 
 }  // namespace plat

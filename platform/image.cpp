@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "platform/interne.h"
 #include "platform/ttf.h"
 
 namespace plat {
@@ -53,8 +54,12 @@ Image& Image::operator=(const Image& autre) {
 
 Image::~Image() = default;
 
+SDL_Surface* interne::ChargeSurface(const std::string& chemin) {
+    return SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
+}
+
 Image Image::Charge(const std::string& chemin) {
-    SDL_Surface* brute = SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
+    SDL_Surface* brute = interne::ChargeSurface(chemin);
     if (!brute) throw ErreurDonnees(chemin, "image absente ou illisible");
     Image im;
     if (brute->format->format == SDL_PIXELFORMAT_ARGB8888 || brute->format->format == kFormat) {

@@ -3,6 +3,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/pompe.h"
 
 struct SDL_Cursor;
+struct SDL_Surface;
+struct SDL_Window;
 union SDL_Event;
 struct SDL_Window;
 
@@ -51,6 +54,7 @@ struct Etat {
     SDL_Cursor* curseurFleche = nullptr;
     SDL_Cursor* curseurDeplacement = nullptr;
     SDL_Cursor* curseurSablier = nullptr;
+    SDL_Surface* icone = nullptr;
 };
 
 Etat& etat();
@@ -60,11 +64,34 @@ void metAJourPointeur();
 double prochaineEcheance(double jusqua);
 // A key event to the window that takes it (platform/clavier.cpp).
 void traiteClavier(const SDL_Event& ev);
-// Under X11, waits up to that long (-1: no limit) for the server; false when there is no X window to watch.
+// Under X11, waits up to that long (-1: no limit) for the server or a second copy's request; false when
+// there is no X window to watch.
 bool AttendEcranX(int millisecondes);
 // SDL's video driver is X11's.
 bool PiloteX();
 // Gives the window the outline of the mask (w x h, 255 inside), scaled; false where X cannot take it.
 bool ContourX(SDL_Window* fenetre, const std::vector<unsigned char>& masque, int w, int h, int echelle);
+
+// A picture file as the platform reads pictures, alpha kept; null if unreadable.
+SDL_Surface* ChargeSurface(const std::string& chemin);
+
+// A second copy's request to come to the front: the pipe to watch, and the launcher's timestamp once
+// a request came (0 when it gave none).
+int fdReveil();
+std::optional<unsigned long> ReveilDemande();
+const std::string& IdDemarrage();
+void OublieIdDemarrage();
+
+// The desktop under X11; each does nothing under another video driver.
+// The integer scale the desktop asks for through Xft.dpi (96 a unit), 0 when it says nothing.
+int EchelleXft();
+// A modal window: a dialog in the modal state (SDL only names its owner).
+void DecoreModaleX(SDL_Window* fenetre);
+// The launcher's startup id on a window about to be shown.
+void MarqueDemarrageX(SDL_Window* fenetre, const std::string& id);
+// Ends the launcher's startup notification, through this window's connection or one of our own.
+void FinDemarrageX(SDL_Window* fenetre, const std::string& id);
+// Raises the window and asks the window manager for the focus (restoring it if minimised).
+void ActiveX(SDL_Window* fenetre, unsigned long temps);
 
 }  // namespace plat::interne

@@ -6,8 +6,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <optional>
+#include <string>
 
 #include "platform/interne.h"
 #include "platform/ttf.h"
@@ -151,6 +154,9 @@ void traiteSouris(const SDL_Event& ev) {
         y = ev.button.y;
     }
     Forme* f = formeDeFenetre(id);
+    // A press on a window that a modal one keeps waiting brings the modal window back in front of it.
+    if (ev.type == SDL_MOUSEBUTTONDOWN && f && f->visible() && !recoitEntrees(f) && !e.modales.empty())
+        interne::ActiveX(e.modales.back()->fenetre(), 0);
     // A release always ends the press, even when it lands on a window that no longer answers
     // (a modal window opened by the press itself): a stale capture would steal the next clicks.
     if (ev.type == SDL_MOUSEBUTTONUP && !recoitEntrees(f)) {
@@ -197,10 +203,25 @@ void traiteSouris(const SDL_Event& ev) {
     }
 }
 
+// A second copy was launched: our windows come to the front, restored if minimised, the modal one on top
+// with the focus.
+void AuPremierPlan(unsigned long temps) {
+    const interne::Etat& e = etat();
+    Forme* principale = nullptr;
+    for (Forme* f : e.formes)
+        if (!principale && f->visible() && f->fenetre() && !f->modale()) principale = f;
+    Forme* cible = e.modales.empty() ? principale : e.modales.back();
+    if (principale && principale != cible) interne::ActiveX(principale->fenetre(), temps);
+    if (cible) interne::ActiveX(cible->fenetre(), temps);
+}
+
 void traiteFenetre(const SDL_Event& ev) {
     Forme* f = formeDeFenetre(ev.window.windowID);
     if (!f) return;
     switch (ev.window.event) {
+        case SDL_WINDOWEVENT_MOVED:
+            f->surDeplacement(ev.window.data1, ev.window.data2);
+            break;
         case SDL_WINDOWEVENT_CLOSE:
             if (f->surFermeture && recoitEntrees(f)) f->surFermeture();
             break;
@@ -219,26 +240,83 @@ void traiteFenetre(const SDL_Event& ev) {
 
 }  // namespace
 
-void Initialise() {
+namespace {
+
+// While SDL starts its video: the class name the window system gives our windows, which the desktop entry
+// names as StartupWMClass. Not passed on to the programs we start.
+class ClasseFenetres {
+  public:
+    ClasseFenetres() {
+        for (auto& [nom, avant] : variables_) {
+            if (const char* v = std::getenv(nom)) avant = v;
+            setenv(nom, QUELVORN_CLASSE_FENETRES, 1);
+        }
+    }
+    ~ClasseFenetres() {
+        for (auto& [nom, avant] : variables_)
+            if (avant)
+                setenv(nom, avant->c_str(), 1);
+            else
+                unsetenv(nom);
+    }
+
+  private:
+    std::pair<const char*, std::optional<std::string>> variables_[2] = {{"SDL_VIDEO_X11_WMCLASS", {}},
+                                                                        {"SDL_VIDEO_WAYLAND_WMCLASS", {}}};
+};
+
+int Entier(const char* texte) {
+    if (!texte || !*texte) return 0;
+    char* fin = nullptr;
+    const long v = std::strtol(texte, &fin, 10);
+    return *fin == '\0' && v > 0 && v <= 16 ? int(v) : 0;
+}
+
+void ChoisitEchelle(int largeurMax, int hauteurMax) {
+    SDL_Rect u{0, 0, largeurMax, hauteurMax};
+    if (SDL_GetDisplayUsableBounds(0, &u) != 0) SDL_GetDisplayBounds(0, &u);
+    const int tient = std::max(1, std::min(u.w / largeurMax, u.h / hauteurMax));
+    const int gdk = Entier(std::getenv("GDK_SCALE"));
+    const int bureau = gdk ? gdk : interne::EchelleXft();
+    const char* voulu = std::getenv("QUELVORN_ECHELLE");
+    const int impose = Entier(voulu);
+    const int k = std::min(std::max(impose ? impose : bureau, 1), tient);
+    if (impose > tient)
+        std::fprintf(
+            stderr,
+            "QuelVorn : QUELVORN_ECHELLE=%s ne tient pas sur l'écran (%d x %d utilisables), échelle %d\n",
+            voulu, u.w, u.h, k);
+    etat().echelle = k;
+}
+
+}  // namespace
+
+void Initialise(int largeurMax, int hauteurMax) {
     interne::Etat& e = etat();
     if (e.initialise) return;
     // The software framebuffer: fast for rectangle copies, light in memory, and it keeps shaped windows.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     SDL_SetHint(SDL_HINT_VIDEO_X11_NET_WM_BYPASS_COMPOSITOR, "0");
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
+    // A turn-based game left at its menu must not keep the screen awake.
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Nothing is kept between runs but the settings file, written at start: a terminate or interrupt
     // signal may end the process at once, as it does for any program (a logout must not hang on us).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-    // No SDL_INIT_TIMER: its thread would start for nothing, the game's timers are its own.
-    if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL : ") + SDL_GetError());
+    {
+        const ClasseFenetres classe;
+        // No SDL_INIT_TIMER: its thread would start for nothing, the game's timers are its own.
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) throw std::runtime_error(std::string("SDL : ") + SDL_GetError());
+    }
     // With no display SDL falls back on its offscreen driver: the game would run unseen, holding the lock.
     const char* pilote = SDL_getenv("SDL_VIDEODRIVER");
     if (!EcranReel() && !(pilote && *pilote)) {
         SDL_Quit();
-        throw std::runtime_error("aucun écran : lancez le jeu dans une session graphique (DISPLAY ou WAYLAND_DISPLAY)");
+        throw std::runtime_error(
+            "aucun écran : lancez le jeu dans une session graphique (DISPLAY ou WAYLAND_DISPLAY)");
     }
     e.video = true;
-    if (const char* s = std::getenv("QUELVORN_ECHELLE")) e.echelle = std::clamp(std::atoi(s), 1, 4);
+    ChoisitEchelle(largeurMax, hauteurMax);
     e.initialise = true;
 }
 
@@ -248,6 +326,8 @@ void Termine() {
     for (SDL_Cursor* c : {e.curseurJeu, e.curseurFleche, e.curseurDeplacement, e.curseurSablier})
         if (c) SDL_FreeCursor(c);
     e.curseurJeu = e.curseurFleche = e.curseurDeplacement = e.curseurSablier = nullptr;
+    if (e.icone) SDL_FreeSurface(e.icone);
+    e.icone = nullptr;
     e.policeBulles.reset();
     if (const interne::Ttf* t = interne::ttfSiCharge()) t->Quit();
     SDL_Quit();
@@ -264,6 +344,7 @@ bool EcranReel() {
 
 void DoEvents() {
     interne::Etat& e = etat();
+    if (const auto temps = interne::ReveilDemande()) AuPremierPlan(*temps);
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {

@@ -10,8 +10,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 
 #include "platform/interne.h"
 
@@ -33,23 +35,156 @@ std::filesystem::path DossierConfiguration() {
     return std::filesystem::temp_directory_path();
 }
 
-std::filesystem::path FichierVerrou() {
-    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r == '/') return std::filesystem::path(r) / "quelvorn.lock";
-    return DossierConfiguration() / "zefscore" / "vorn2002" / ".quelvorn.lock";
+bool CreeDossiers(const std::filesystem::path& dossier) {
+    std::filesystem::path chemin;
+    for (const auto& partie : dossier) {
+        chemin /= partie;
+        if (::mkdir(chemin.c_str(), 0700) != 0 && errno != EEXIST) return false;
+    }
+    struct stat s {};
+    return ::stat(dossier.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
-VerrouInstance::VerrouInstance(const std::filesystem::path& fichier) {
-    std::error_code ec;
-    std::filesystem::create_directories(fichier.parent_path(), ec);
-    fd_ = ::open(fichier.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-    if (fd_ >= 0 && ::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        ::close(fd_);
-        fd_ = -1;
+CheminVerrou FichierVerrou() {
+    // The session's runtime folder, whose usual place is /run/user/<uid>: a copy started without the
+    // variable finds the same lock as one started from the session. A relative value is no value.
+    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r == '/')
+        return {std::filesystem::path(r) / "quelvorn.lock", false};
+    const std::filesystem::path session = "/run/user/" + std::to_string(::getuid());
+    struct stat s {};
+    if (::stat(session.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == ::getuid())
+        return {session / "quelvorn.lock", false};
+    return {DossierConfiguration() / "zefscore" / "vorn2002" / ".quelvorn.lock", true};
+}
+
+namespace {
+
+// The second copy's request: a signal carrying the launcher's timestamp, turned into a byte on a pipe that
+// the waits watch with the X connection.
+int tuyauReveil[2] = {-1, -1};
+volatile sig_atomic_t tempsReveil = 0;
+
+void surReveil(int, siginfo_t* info, void*) {
+    const int sauve = errno;
+    tempsReveil = info && info->si_code == SI_QUEUE ? info->si_value.sival_int : 0;
+    const char c = 1;
+    [[maybe_unused]] const ssize_t n = ::write(tuyauReveil[1], &c, 1);
+    errno = sauve;
+}
+
+std::string idDemarrage;
+
+// The launch time the launcher wrote at the end of its startup id ("..._TIME<n>"), 0 if none.
+unsigned long TempsDemarrage() {
+    const auto t = idDemarrage.rfind("_TIME");
+    if (t == std::string::npos) return 0;
+    return std::strtoul(idDemarrage.c_str() + t + 5, nullptr, 10);
+}
+
+}  // namespace
+
+void AccepteReveil() {
+    if (tuyauReveil[0] >= 0) return;
+    if (::pipe2(tuyauReveil, O_CLOEXEC | O_NONBLOCK) != 0) return;
+    struct sigaction sa {};
+    sa.sa_sigaction = surReveil;
+    // Other threads' calls restart: the pipe, not the interruption, is what wakes our wait.
+    sa.sa_flags = SA_SIGINFO | SA_RESTART;
+    sigemptyset(&sa.sa_mask);
+    ::sigaction(SIGUSR1, &sa, nullptr);
+}
+
+namespace interne {
+
+int fdReveil() {
+    return tuyauReveil[0];
+}
+
+std::optional<unsigned long> ReveilDemande() {
+    if (tuyauReveil[0] < 0) return std::nullopt;
+    char tampon[16];
+    bool demande = false;
+    while (::read(tuyauReveil[0], tampon, sizeof tampon) > 0) demande = true;
+    if (!demande) return std::nullopt;
+    return static_cast<unsigned long>(static_cast<unsigned int>(tempsReveil));
+}
+
+const std::string& IdDemarrage() {
+    return idDemarrage;
+}
+void OublieIdDemarrage() {
+    idDemarrage.clear();
+}
+
+}  // namespace interne
+
+void PrendNotificationDemarrage() {
+    if (const char* id = std::getenv("DESKTOP_STARTUP_ID")) idDemarrage = id;
+    ::unsetenv("DESKTOP_STARTUP_ID");
+}
+
+void FinNotificationDemarrage() {
+    if (idDemarrage.empty()) return;
+    interne::FinDemarrageX(nullptr, idDemarrage);
+    idDemarrage.clear();
+}
+
+VerrouInstance::VerrouInstance(const CheminVerrou& chemin) {
+    const auto echec = [this](const std::string& quoi) {
+        raison_ = quoi + " : " + std::strerror(errno);
+        etat_ = Etat::Indisponible;
+    };
+    if (chemin.dossierDuJeu && !CreeDossiers(chemin.fichier.parent_path())) {
+        echec(chemin.fichier.parent_path().string());
+        return;
     }
+    // Never through a link, never a fifo that would block us.
+    fd_ = ::open(chemin.fichier.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+    if (fd_ < 0) {
+        echec(chemin.fichier.string());
+        return;
+    }
+    struct stat s {};
+    if (::fstat(fd_, &s) != 0 || !S_ISREG(s.st_mode)) {
+        errno = EINVAL;
+        echec(chemin.fichier.string());
+        return;
+    }
+    if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
+        if (errno == EWOULDBLOCK)
+            etat_ = Etat::TenuAilleurs;
+        else
+            echec(chemin.fichier.string());
+        return;
+    }
+    etat_ = Etat::Acquis;
+    // Without the pid the lock still holds: only a second copy's request could not reach us.
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    [[maybe_unused]] const bool ecrit =
+        ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) == ssize_t(pid.size());
 }
 
 VerrouInstance::~VerrouInstance() {
     if (fd_ >= 0) ::close(fd_);
+}
+
+bool VerrouInstance::ReveilleDetenteur() const {
+    if (etat_ != Etat::TenuAilleurs) return false;
+    // The holder writes its pid just after taking the lock: give it that moment.
+    long pid = 0;
+    for (int essai = 0; essai < 50 && pid <= 0; ++essai) {
+        char tampon[32] = {};
+        const ssize_t n = ::pread(fd_, tampon, sizeof tampon - 1, 0);
+        if (n > 0) pid = std::strtol(tampon, nullptr, 10);
+        if (pid <= 0) ::usleep(2000);
+    }
+    if (pid <= 1 || pid == ::getpid()) return false;
+    // Only a process of ours: a stale or forged pid must not make us signal a stranger.
+    struct stat s {};
+    if (::stat(("/proc/" + std::to_string(pid)).c_str(), &s) != 0 || s.st_uid != ::getuid()) return false;
+    sigval valeur{};
+    valeur.sival_int = static_cast<int>(static_cast<unsigned int>(TempsDemarrage()));
+    return ::sigqueue(static_cast<pid_t>(pid), SIGUSR1, valeur) == 0;
 }
 
 // ---------------------------------------------------------------- documents
@@ -84,28 +219,73 @@ std::optional<std::string> TrouveOuvreur(const std::string& document) {
     return std::nullopt;
 }
 
+namespace {
+
+// The openers we started, reaped by the signal handler as soon as they end (whichever thread takes it).
+// Other children of the process (a library's) are left to whoever started them.
+constexpr int maxEnfants = 16;
+volatile sig_atomic_t enfants[maxEnfants] = {};
+
+void RecolteEnfants() {
+    for (volatile sig_atomic_t& p : enfants)
+        if (p > 0 && ::waitpid(p, nullptr, WNOHANG) == p) p = 0;
+}
+
+void surFinEnfant(int) {
+    const int sauve = errno;
+    RecolteEnfants();
+    errno = sauve;
+}
+
+void SuitEnfant(pid_t pid) {
+    static bool installe = false;
+    if (!installe) {
+        struct sigaction sa {};
+        sa.sa_handler = surFinEnfant;
+        sa.sa_flags = SA_RESTART | SA_NOCLDSTOP;
+        sigemptyset(&sa.sa_mask);
+        ::sigaction(SIGCHLD, &sa, nullptr);
+        installe = true;
+    }
+    for (volatile sig_atomic_t& p : enfants)
+        if (p == 0) {
+            p = pid;
+            break;
+        }
+    // It may have ended before it was in the table: its signal then found nothing to reap.
+    RecolteEnfants();
+}
+
+}  // namespace
+
 bool LanceProgramme(const std::string& programme, const std::string& argument) {
     if (enregistre) {
         Ouvertures().emplace_back(programme, argument);
         return true;
     }
-    // Reap earlier openers so none is left as a zombie.
-    while (::waitpid(-1, nullptr, WNOHANG) > 0) {
-    }
     std::string p = programme, a = argument;
     char* argv[] = {p.data(), a.data(), nullptr};
+    // Nothing of ours stays open in it: fonts, the lock, the X connection.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclosefrom_np(&actions, 3);
     posix_spawnattr_t attr;
     posix_spawnattr_init(&attr);
-    sigset_t defaut;
+    sigset_t defaut, vide;
     sigemptyset(&defaut);
     sigaddset(&defaut, SIGCHLD);
     sigaddset(&defaut, SIGPIPE);
+    sigemptyset(&vide);
     posix_spawnattr_setsigdefault(&attr, &defaut);
-    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF);
+    posix_spawnattr_setsigmask(&attr, &vide);
+    posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
     pid_t pid = 0;
-    const int r = posix_spawn(&pid, p.c_str(), nullptr, &attr, argv, environ);
+    const int r = posix_spawn(&pid, p.c_str(), &actions, &attr, argv, environ);
     posix_spawnattr_destroy(&attr);
-    return r == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    if (r != 0) return false;
+    SuitEnfant(pid);
+    return true;
 }
 
 // ---------------------------------------------------------------- pointers

@@ -17,23 +17,50 @@ std::string DossierExecutable();
 // $XDG_CONFIG_HOME, or ~/.config.
 std::filesystem::path DossierConfiguration();
 
-// An advisory lock held for the life of the object; the kernel drops it if the process dies.
+// Makes the missing folders of the path, each readable by its owner only.
+bool CreeDossiers(const std::filesystem::path& dossier);
+
+// Where the single-instance lock lives: one path per user (see FichierVerrou), its folder made only when
+// it is the game's own.
+struct CheminVerrou {
+    std::filesystem::path fichier;
+    bool dossierDuJeu = false;
+};
+CheminVerrou FichierVerrou();
+
+// An advisory lock held for the life of the object; the kernel drops it if the process dies. The holder
+// writes its pid in the file, so that a second copy can ask it to come to the front.
 class VerrouInstance {
-public:
-    explicit VerrouInstance(const std::filesystem::path& fichier);
+  public:
+    enum class Etat { Acquis, TenuAilleurs, Indisponible };
+    explicit VerrouInstance(const CheminVerrou& chemin);
     ~VerrouInstance();
     VerrouInstance(const VerrouInstance&) = delete;
     VerrouInstance& operator=(const VerrouInstance&) = delete;
-    bool acquis() const { return fd_ >= 0; }
+    Etat etat() const { return etat_; }
+    bool acquis() const { return etat_ == Etat::Acquis; }
+    // Why the lock could not be taken (Indisponible), for a line on standard error.
+    const std::string& raison() const { return raison_; }
+    // Asks the copy holding the lock to bring its windows to the front; false if it cannot be reached.
+    bool ReveilleDetenteur() const;
 
-private:
+  private:
     int fd_ = -1;
+    Etat etat_ = Etat::Indisponible;
+    std::string raison_;
 };
-std::filesystem::path FichierVerrou();
+// Called before the lock is taken: from then on a second copy's request brings our windows to the front.
+void AccepteReveil();
+
+// The launcher's startup notification: taken from the environment at once, so that nothing we start
+// inherits it, and ended when the first window shows (or by a second copy that shows none).
+void PrendNotificationDemarrage();
+void FinNotificationDemarrage();
 
 // The desktop's opener for a document, if the document exists and an opener is installed.
 std::optional<std::string> TrouveOuvreur(const std::string& document);
-// Starts the program with one argument, without a shell; returns false if it could not start.
+// Starts the program with one argument, without a shell and with none of our descriptors; it is reaped as
+// soon as it ends. False if it could not start.
 bool LanceProgramme(const std::string& programme, const std::string& argument);
 // In tests: record (program, argument) pairs instead of starting anything.
 void EnregistreOuvertures(bool oui);

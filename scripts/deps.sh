@@ -2,10 +2,12 @@
 # Installs the Debian packages the game needs to build, run and be tested, only those missing.
 # With --jeu, only what building and playing the game needs (./run.sh).
 set -euo pipefail
-# The game itself needs SDL2 and SDL2_ttf; libsdl2-image-dev serves art/ (the desktop's PNG icons).
-jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-liberation2 xdg-utils)
+# The game itself needs SDL2, SDL2_ttf and Xlib's headers; libsdl2-image-dev serves art/ (the desktop's PNG
+# icons).
+jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-liberation2 xdg-utils
+     libx11-dev)
 # libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed). openbox is
-# the window manager of the keyboard's real-window test.
+# the window manager of the real-window tests that need one.
 tests=(clang libclang-rt-dev libgtest-dev googletest xvfb xdotool imagemagick x11-utils x11-xserver-utils
        openbox desktop-file-utils appstream)
 paquets=("${jeu[@]}")

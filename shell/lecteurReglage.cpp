@@ -1,6 +1,8 @@
 // The settings file: the one number kept between runs, the first value of strategieRecherche.
 #include "shell/lecteurReglage.h"
 
+#include <sys/stat.h>
+
 #include <charconv>
 #include <cmath>
 #include <cstdio>
@@ -70,11 +72,9 @@ bool PrepareDossier(const fs::path& dossier) {
     switch (Examine(dossier)) {
         case Presence::dossier:
             return true;
-        case Presence::absent: {
-            std::error_code ec;
-            fs::create_directory(dossier, ec);
-            return !ec;
-        }
+        case Presence::absent:
+            // Private to its owner, as the configuration folders are.
+            return ::mkdir(dossier.c_str(), 0700) == 0;
         default:
             return false;
     }

@@ -1,6 +1,7 @@
 // Start-up and the routines every part of the game shares.
 #include "shell/modVorn.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -99,19 +100,36 @@ void Attend(double secondes) {
 }
 
 int Main() {
-    // A second copy ends at once and shows nothing.
+    plat::PrendNotificationDemarrage();
+    // Ready for a second copy's request before the lock tells it where we are.
+    plat::AccepteReveil();
     plat::VerrouInstance verrou(plat::FichierVerrou());
-    if (!verrou.acquis()) return 0;
+    switch (verrou.etat()) {
+        case plat::VerrouInstance::Etat::TenuAilleurs:
+            // A second copy shows nothing: it brings the running game to the front and ends.
+            verrou.ReveilleDetenteur();
+            plat::FinNotificationDemarrage();
+            return 0;
+        case plat::VerrouInstance::Etat::Indisponible:
+            // Only another copy may stop the game; a lock we cannot take is not one.
+            std::fprintf(stderr, "QuelVorn : verrou d'instance impossible (%s), le jeu démarre sans\n",
+                         verrou.raison().c_str());
+            break;
+        case plat::VerrouInstance::Etat::Acquis:
+            break;
+    }
     try {
         FixeChemins(plat::DossierExecutable());
         VerifieDonnees();
-        plat::Initialise();
+        // The board is the largest window: the display scale must let it fit.
+        plat::Initialise(800, 600);
         const double debut = plat::Timer();
         twipsParPixel = 15;
         if (const char* g = std::getenv("QUELVORN_GRAINE"); g && *g)
             plat::Randomize(std::strtoull(g, nullptr, 10));
         else
             plat::Randomize();
+        plat::DefinitIcone(cheminDonnees + "icone48");
         {
             auto intro = std::make_unique<FrmIntro>();
             intro->Show();
@@ -119,8 +137,7 @@ int Main() {
             plat::DefinitPoliceBulles(polices().bulles);
             plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);
             const std::filesystem::path base = plat::DossierConfiguration();
-            std::error_code ec;
-            std::filesystem::create_directories(base, ec);
+            plat::CreeDossiers(base);
             strategieRecherche = LitReglage(base, [] { return plat::Rnd(); });
             while (plat::Timer() - debut <= 3.0) {
                 plat::DoEvents();
@@ -141,6 +158,8 @@ int Main() {
     } catch (const std::exception& e) {
         plat::AfficheErreur(std::string("Erreur : ") + e.what());
     }
+    // Ended before any window of ours showed: the launcher need not wait any longer.
+    plat::FinNotificationDemarrage();
     OubliePolices();
     plat::Termine();
     return 1;

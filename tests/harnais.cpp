@@ -14,7 +14,7 @@ namespace vorn::test {
 void InitialiseSansEcran() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
-    plat::Initialise();
+    plat::Initialise(800, 600);
 }
 
 std::string Contenu(const std::filesystem::path& p) {

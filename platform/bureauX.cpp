@@ -1,0 +1,166 @@
+// The desktop under X11, where SDL says nothing: modal dialogs, the launcher's startup notification, bringing
+// a window to the front, the scale the desktop asks for.
+#include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "platform/interne.h"
+
+namespace plat::interne {
+
+namespace {
+
+bool PiloteX11() {
+    const char* pilote = SDL_GetCurrentVideoDriver();
+    return pilote && std::strcmp(pilote, "x11") == 0;
+}
+
+bool FenetreX(SDL_Window* fenetre, Display*& d, Window& w) {
+    if (!fenetre || !PiloteX11()) return false;
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!SDL_GetWindowWMInfo(fenetre, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+    d = info.info.x11.display;
+    w = info.info.x11.window;
+    return true;
+}
+
+Atom Atome(Display* d, const char* nom) {
+    return XInternAtom(d, nom, False);
+}
+
+bool GestionnaireDeFenetres(Display* d) {
+    Atom type = None;
+    int format = 0;
+    unsigned long n = 0, reste = 0;
+    unsigned char* valeur = nullptr;
+    const bool present =
+        XGetWindowProperty(d, DefaultRootWindow(d), Atome(d, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
+                           XA_WINDOW, &type, &format, &n, &reste, &valeur) == Success &&
+        n == 1;
+    if (valeur) XFree(valeur);
+    return present;
+}
+
+// The startup-notification message: space, quote and backslash escaped, sent 20 bytes at a time with its
+// final zero.
+void EnvoieFinDemarrage(Display* d, Window emetteur, const std::string& id) {
+    std::string message = "remove: ID=";
+    for (char c : id) {
+        if (c == ' ' || c == '"' || c == '\\') message += '\\';
+        message += c;
+    }
+    message += '\0';
+    XEvent e{};
+    e.xclient.type = ClientMessage;
+    e.xclient.display = d;
+    e.xclient.window = emetteur;
+    e.xclient.format = 8;
+    const Atom debut = Atome(d, "_NET_STARTUP_INFO_BEGIN"), suite = Atome(d, "_NET_STARTUP_INFO");
+    for (size_t i = 0; i < message.size(); i += 20) {
+        e.xclient.message_type = i == 0 ? debut : suite;
+        std::memset(e.xclient.data.b, 0, sizeof e.xclient.data.b);
+        std::memcpy(e.xclient.data.b, message.data() + i, std::min<size_t>(20, message.size() - i));
+        XSendEvent(d, DefaultRootWindow(d), False, PropertyChangeMask, &e);
+    }
+    XFlush(d);
+}
+
+}  // namespace
+
+int EchelleXft() {
+    if (!PiloteX11()) return 0;
+    // SDL gives its connection only through a window: a hidden one, never mapped, is enough to read the
+    // desktop's resources.
+    SDL_Window* sonde = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);
+    Display* d = nullptr;
+    Window w = 0;
+    int echelle = 0;
+    if (FenetreX(sonde, d, w)) {
+        if (const char* dpi = XGetDefault(d, "Xft", "dpi")) {
+            const long v = std::strtol(dpi, nullptr, 10);
+            if (v > 0 && v < 96 * 16) echelle = int((v + 48) / 96);
+        }
+    }
+    if (sonde) SDL_DestroyWindow(sonde);
+    return echelle;
+}
+
+void DecoreModaleX(SDL_Window* fenetre) {
+    Display* d = nullptr;
+    Window w = 0;
+    if (!FenetreX(fenetre, d, w)) return;
+    // Read by the window manager when the window is mapped: added to the states SDL wrote at creation.
+    const Atom modal = Atome(d, "_NET_WM_STATE_MODAL"), dialogue = Atome(d, "_NET_WM_WINDOW_TYPE_DIALOG");
+    XChangeProperty(d, w, Atome(d, "_NET_WM_STATE"), XA_ATOM, 32, PropModeAppend,
+                    reinterpret_cast<const unsigned char*>(&modal), 1);
+    XChangeProperty(d, w, Atome(d, "_NET_WM_WINDOW_TYPE"), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&dialogue), 1);
+    XFlush(d);
+}
+
+void MarqueDemarrageX(SDL_Window* fenetre, const std::string& id) {
+    Display* d = nullptr;
+    Window w = 0;
+    if (id.empty() || !FenetreX(fenetre, d, w)) return;
+    XChangeProperty(d, w, Atome(d, "_NET_STARTUP_ID"), Atome(d, "UTF8_STRING"), 8, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(id.data()), int(id.size()));
+}
+
+void FinDemarrageX(SDL_Window* fenetre, const std::string& id) {
+    if (id.empty()) return;
+    Display* d = nullptr;
+    Window w = 0;
+    if (FenetreX(fenetre, d, w)) {
+        EnvoieFinDemarrage(d, w, id);
+        return;
+    }
+    // A second copy has no window of its own: a connection and an input-only window for the message.
+    if (fenetre || !std::getenv("DISPLAY")) return;
+    Display* propre = XOpenDisplay(nullptr);
+    if (!propre) return;
+    XSetWindowAttributes attributs{};
+    attributs.override_redirect = True;
+    const Window emetteur = XCreateWindow(propre, DefaultRootWindow(propre), -1, -1, 1, 1, 0, CopyFromParent,
+                                          InputOnly, CopyFromParent, CWOverrideRedirect, &attributs);
+    EnvoieFinDemarrage(propre, emetteur, id);
+    XDestroyWindow(propre, emetteur);
+    XCloseDisplay(propre);
+}
+
+void ActiveX(SDL_Window* fenetre, unsigned long temps) {
+    Display* d = nullptr;
+    Window w = 0;
+    if (!FenetreX(fenetre, d, w)) {
+        if (!fenetre) return;
+        if (SDL_GetWindowFlags(fenetre) & SDL_WINDOW_MINIMIZED) SDL_RestoreWindow(fenetre);
+        SDL_RaiseWindow(fenetre);
+        return;
+    }
+    if (GestionnaireDeFenetres(d)) {
+        // The window manager's own request: it raises, gives the focus, and restores a minimised window.
+        XEvent e{};
+        e.xclient.type = ClientMessage;
+        e.xclient.display = d;
+        e.xclient.window = w;
+        e.xclient.message_type = Atome(d, "_NET_ACTIVE_WINDOW");
+        e.xclient.format = 32;
+        e.xclient.data.l[0] = 1;  // from an application
+        e.xclient.data.l[1] = long(temps ? temps : CurrentTime);
+        XSendEvent(d, DefaultRootWindow(d), False, SubstructureRedirectMask | SubstructureNotifyMask, &e);
+    } else {
+        XWindowAttributes a{};
+        XGetWindowAttributes(d, w, &a);
+        XMapRaised(d, w);
+        if (a.map_state == IsViewable) XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    }
+    XFlush(d);
+}
+
+}  // namespace plat::interne
