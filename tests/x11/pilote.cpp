@@ -63,7 +63,7 @@ void Dors(double secondes) {
 
 // ---------------------------------------------------------------- X server
 
-ServeurX::ServeurX() {
+ServeurX::ServeurX(const std::string& taille) {
     // Above the numbers the shell tests scan, and each one checked: other builds share this machine.
     for (int d = 300; d < 400 && pid_ < 0; ++d) {
         const std::string n = std::to_string(d);
@@ -71,7 +71,7 @@ ServeurX::ServeurX() {
             std::filesystem::exists("/tmp/.X" + n + "-lock"))
             continue;
         const pid_t pid =
-            Lance({"Xvfb", ":" + n, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-noreset"});
+            Lance({"Xvfb", ":" + n, "-screen", "0", taille + "x24", "-nolisten", "tcp", "-noreset"});
         const double fin = Maintenant() + 10;
         bool pret = false;
         while (Maintenant() < fin) {
@@ -137,7 +137,8 @@ Point Case(Point ecran, int x, int y) {
 
 // ---------------------------------------------------------------- the game
 
-Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine)
+Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine,
+         const std::vector<std::pair<std::string, std::string>>& environnement)
     : donnees_(construction / "VornData") {
     std::string modele = (std::filesystem::temp_directory_path() / "quelvorn-x11-XXXXXX").string();
     if (!mkdtemp(modele.data())) throw Echec("dossier temporaire impossible");
@@ -152,6 +153,11 @@ Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine)
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QUELVORN_GRAINE", std::to_string(graine).c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
+    for (const auto& [nom, valeur] : environnement)
+        if (valeur.empty())
+            unsetenv(nom.c_str());
+        else
+            setenv(nom.c_str(), valeur.c_str(), 1);
     pid_ = Lance({(construction / "quelvorn").string()}, (dossier_ / "sortie").string());
 }
 

@@ -36,10 +36,11 @@ long MemoireKo(pid_t pid, std::string_view champ);
 double TempsProcesseur(pid_t pid);
 int ObjetsPartages(pid_t pid);
 
-// A private Xvfb on a display nobody else uses (1280 x 1024, magenta root), and DISPLAY pointing at it.
+// A private Xvfb on a display nobody else uses (1280 x 1024 unless told, magenta root), and DISPLAY pointing
+// at it.
 class ServeurX {
   public:
-    ServeurX();
+    explicit ServeurX(const std::string& taille = "1280x1024");
     ~ServeurX();
     ServeurX(const ServeurX&) = delete;
     ServeurX& operator=(const ServeurX&) = delete;
@@ -80,7 +81,9 @@ Point Case(Point ecran, int x, int y);
 // The game under the private X server, with its own settings and lock folders and a fixed seed.
 class Jeu {
   public:
-    Jeu(const std::filesystem::path& construction, unsigned long long graine);
+    // `environnement` adds to or replaces the game's own variables; an empty value removes one.
+    Jeu(const std::filesystem::path& construction, unsigned long long graine,
+        const std::vector<std::pair<std::string, std::string>>& environnement = {});
     ~Jeu();
     Jeu(const Jeu&) = delete;
     Jeu& operator=(const Jeu&) = delete;
@@ -115,6 +118,8 @@ class Jeu {
     void GardeCapture(const std::filesystem::path& fichier) const;
     // What the game wrote on its standard output and error.
     std::string Sortie() const;
+    // The game's own temporary folder (its settings and lock live there).
+    const std::filesystem::path& dossier() const { return dossier_; }
 
     // The data folder's pictures, as the game loads them.
     const plat::Image& Planche() const { return planche_; }
