@@ -9,7 +9,7 @@ jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fon
 # libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed). openbox is
 # the window manager of the real-window tests that need one.
 tests=(clang libclang-rt-dev libgtest-dev googletest xvfb xdotool imagemagick x11-utils x11-xserver-utils
-       openbox desktop-file-utils appstream)
+       openbox libxss-dev desktop-file-utils appstream)
 paquets=("${jeu[@]}")
 [ "${1:-}" = "--jeu" ] || paquets+=("${tests[@]}")
 manquants=()

@@ -19,6 +19,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/scrnsaver.h>
 
 namespace vorn::pilote {
 namespace {
@@ -77,6 +78,12 @@ class Observateur {
         return XGetTransientForHint(d_, w, &p) ? p : 0;
     }
     Window Racine() { return DefaultRootWindow(d_); }
+    bool EconomiseurActif() {
+        XScreenSaverInfo* info = XScreenSaverAllocInfo();
+        const bool actif = info && XScreenSaverQueryInfo(d_, Racine(), info) && info->state == ScreenSaverOn;
+        if (info) XFree(info);
+        return actif;
+    }
     Window Active() {
         const auto v = Valeurs(Racine(), "_NET_ACTIVE_WINDOW");
         return v.empty() ? 0 : v[0];
@@ -507,6 +514,8 @@ void Echelle(const std::filesystem::path& construction, Compte& compte) {
     std::ofstream(ressources) << "Xft.dpi: 192\n";
     Execute({"xrdb", "-nocpp", "-merge", ressources.string()});
     std::filesystem::remove(ressources);
+    // The server's screensaver after one second without input.
+    Execute({"xset", "s", "1", "0"});
     Jeu jeu(construction, graine, {{"DESKTOP_STARTUP_ID", ""}});
     const Window intro = x.Attend(jeu.pid(), 1280, 960, 10, "l'intro à l'échelle 2");
     compte.Verifie("Xft.dpi 192 : l'intro à l'échelle 2, centrée",
@@ -517,6 +526,10 @@ void Echelle(const std::filesystem::path& construction, Compte& compte) {
     compte.Verifie("le plateau à l'échelle 2 est entier sur l'écran",
                    b.x >= 0 && b.y >= 0 && b.x + b.w <= 1700 && b.y + b.h <= 1300);
     compte.Verifie("le menu est au centre du plateau", m.x == b.x + 480 && m.y == b.y + 140);
+    bool economiseur = false;
+    for (const double fin = Maintenant() + 4; !economiseur && Maintenant() < fin; Dors(0.1))
+        economiseur = x.EconomiseurActif();
+    compte.Verifie("l'économiseur d'écran se met en route pendant que le jeu attend au menu", economiseur);
 }
 
 }  // namespace
