@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 
 #include "platform/interne.h"
 
@@ -165,7 +166,12 @@ VerrouInstance::VerrouInstance(const CheminVerrou& chemin) {
 }
 
 VerrouInstance::~VerrouInstance() {
-    if (fd_ >= 0) ::close(fd_);
+    if (fd_ < 0) return;
+    // No pid left behind for a later copy to signal.
+    if (etat_ == Etat::Acquis) {
+        [[maybe_unused]] const int r = ::ftruncate(fd_, 0);
+    }
+    ::close(fd_);
 }
 
 bool VerrouInstance::ReveilleDetenteur() const {
@@ -179,9 +185,17 @@ bool VerrouInstance::ReveilleDetenteur() const {
         if (pid <= 0) ::usleep(2000);
     }
     if (pid <= 1 || pid == ::getpid()) return false;
-    // Only a process of ours: a stale or forged pid must not make us signal a stranger.
+    // Only a copy of the game run by this user: a pid left by a copy that crashed may have been reused.
+    const std::string proc = "/proc/" + std::to_string(pid);
     struct stat s {};
-    if (::stat(("/proc/" + std::to_string(pid)).c_str(), &s) != 0 || s.st_uid != ::getuid()) return false;
+    if (::stat(proc.c_str(), &s) != 0 || s.st_uid != ::getuid()) return false;
+    const auto nom = [](const std::string& fichier) {
+        std::ifstream f(fichier);
+        std::string n;
+        std::getline(f, n);
+        return n;
+    };
+    if (nom(proc + "/comm") != nom("/proc/self/comm")) return false;
     sigval valeur{};
     valeur.sival_int = static_cast<int>(static_cast<unsigned int>(TempsDemarrage()));
     return ::sigqueue(static_cast<pid_t>(pid), SIGUSR1, valeur) == 0;

@@ -88,14 +88,18 @@ TEST_F(Verrou, AnyFailureOtherThanAnotherCopyStartsTheGameWithOneLineOnStandardE
 TEST_F(Verrou, TheHolderWritesItsPidInAPrivateFileAndASecondLockSeesItHeld) {
     const plat::CheminVerrou chemin = plat::FichierVerrou();
     EXPECT_EQ(chemin.fichier, dossier / "run" / "quelvorn.lock");
-    plat::VerrouInstance premier(chemin);
-    ASSERT_TRUE(premier.acquis());
-    EXPECT_EQ(Lit(chemin.fichier), std::to_string(getpid()) + "\n");
-    EXPECT_EQ(Droits(chemin.fichier), 0600u);
-    const plat::VerrouInstance second(chemin);
-    EXPECT_EQ(second.etat(), plat::VerrouInstance::Etat::TenuAilleurs);
-    // Held by this very process: there is nobody else to wake.
-    EXPECT_FALSE(second.ReveilleDetenteur());
+    {
+        plat::VerrouInstance premier(chemin);
+        ASSERT_TRUE(premier.acquis());
+        EXPECT_EQ(Lit(chemin.fichier), std::to_string(getpid()) + "\n");
+        EXPECT_EQ(Droits(chemin.fichier), 0600u);
+        const plat::VerrouInstance second(chemin);
+        EXPECT_EQ(second.etat(), plat::VerrouInstance::Etat::TenuAilleurs);
+        // Held by this very process: there is nobody else to wake.
+        EXPECT_FALSE(second.ReveilleDetenteur());
+    }
+    // Released: no pid is left for a later copy to signal.
+    EXPECT_EQ(Lit(chemin.fichier), "");
 }
 
 TEST_F(Verrou, OnePathPerUserWithOrWithoutTheSessionVariable) {
