@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <deque>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -190,8 +189,14 @@ class Observateur {
     std::vector<std::string> demarrage_;
 };
 
+// Built by appending: GCC 12 warns (-Wrestrict) on a literal followed by a string in a Release build.
 std::string Texte(const Point& p) {
-    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+    std::string t = "(";
+    t += std::to_string(p.x);
+    t += ", ";
+    t += std::to_string(p.y);
+    t += ")";
+    return t;
 }
 
 void Xdotool(std::vector<std::string> args) {
@@ -348,7 +353,7 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
                           [](Point a, Point b) { return a.x == b.x && a.y == b.y; }) != p.end();
     }
     std::string suite;
-    for (const Point& p : x.Positions()) suite += " " + Texte(p);
+    for (const Point& p : x.Positions()) suite += ' ' + Texte(p);
     compte.Verifie("la secousse, lue au serveur X : 32 vers le haut, retour, 16, retour :" + suite, vue);
     Dors(0.3);
     const Geometrie fin = x.Place(base);
@@ -417,34 +422,6 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
 
 // ---- A campaign: the port dialog; the display scale reduced to fit; a lock that cannot be taken.
 
-// Open-sea squares from the start to one beside a port (the last square is the port).
-std::vector<Point> CheminVersPort(const Carte& carte, Point depart) {
-    std::array<std::array<std::optional<Point>, 9>, 9> venu{};
-    venu[depart.x][depart.y] = depart;
-    std::deque<Point> file{depart};
-    const auto dedans = [](Point q) { return q.x >= 0 && q.x <= 8 && q.y >= 0 && q.y <= 8; };
-    while (!file.empty()) {
-        const Point p = file.front();
-        file.pop_front();
-        for (int dx = -1; dx <= 1; ++dx)
-            for (int dy = -1; dy <= 1; ++dy) {
-                const Point q{p.x + dx, p.y + dy};
-                if (!dedans(q)) continue;
-                if (carte[q.x][q.y] == 5) {
-                    std::vector<Point> chemin{q};
-                    for (Point r = p; r.x != depart.x || r.y != depart.y; r = *venu[r.x][r.y])
-                        chemin.push_back(r);
-                    std::reverse(chemin.begin(), chemin.end());
-                    return chemin;
-                }
-                if (venu[q.x][q.y] || carte[q.x][q.y] != 1) continue;
-                venu[q.x][q.y] = p;
-                file.push_back(q);
-            }
-    }
-    return {};
-}
-
 void Mission(const std::filesystem::path& construction, Compte& compte) {
     const ServeurX serveur;
     const GestionnaireFenetres openbox;
@@ -466,7 +443,7 @@ void Mission(const std::filesystem::path& construction, Compte& compte) {
     const Menu menu{jeu.Donnee("menu")};
     const MissionRejouee rejeu = RejoueMission(graine, construction / "VornData");
     const Point depart{rejeu.place.flotteX, rejeu.place.flotteY};
-    const std::vector<Point> chemin = CheminVersPort(rejeu.carte, depart);
+    const std::vector<Point> chemin = CheminVers(rejeu.carte, depart, [](int32_t code) { return code == 5; });
     if (chemin.empty()) throw Echec("aucun port atteignable sur cette carte");
     ChoisitAuMenu(jeu, compte, menu, 1, "MISSION");
     jeu.Attend("« DEPLACEZ VOTRE FLOTTE »", 10,

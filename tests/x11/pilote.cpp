@@ -378,7 +378,7 @@ MissionRejouee RejoueMission(unsigned long long graine, const std::filesystem::p
     return r;
 }
 
-std::vector<Point> CheminVersEscadre(const Carte& carte, Point depart) {
+std::vector<Point> CheminVers(const Carte& carte, Point depart, const std::function<bool(int32_t)>& cible) {
     std::array<std::array<std::optional<Point>, 9>, 9> venu{};
     venu[depart.x][depart.y] = depart;
     std::deque<Point> file{depart};
@@ -390,10 +390,9 @@ std::vector<Point> CheminVersEscadre(const Carte& carte, Point depart) {
                 const Point q{p.x + dx, p.y + dy};
                 if (q.x < 0 || q.x > 8 || q.y < 0 || q.y > 8 || venu[q.x][q.y]) continue;
                 const int32_t code = carte[q.x][q.y];
-                const bool escadre = (code >= 2 && code <= 4) || code == 8;
-                if (code != 1 && !escadre) continue;
+                if (code != 1 && !cible(code)) continue;
                 venu[q.x][q.y] = p;
-                if (!escadre) {
+                if (!cible(code)) {
                     file.push_back(q);
                     continue;
                 }
@@ -405,6 +404,10 @@ std::vector<Point> CheminVersEscadre(const Carte& carte, Point depart) {
             }
     }
     return {};
+}
+
+std::vector<Point> CheminVersEscadre(const Carte& carte, Point depart) {
+    return CheminVers(carte, depart, [](int32_t code) { return (code >= 2 && code <= 4) || code == 8; });
 }
 
 void Compte::Verifie(const std::string& quoi, bool vrai) {

@@ -164,8 +164,10 @@ struct MissionRejouee {
     PlacementCarte place{};
 };
 MissionRejouee RejoueMission(unsigned long long graine, const std::filesystem::path& donnees);
-// Squares from the fleet's neighbour to the nearest squadron (the last square), through open sea only:
-// no forbidden zone, no port, no other squadron on the way. Empty when none can be reached.
+// Squares from the fleet's neighbour to the nearest square whose code `cible` accepts (the last square),
+// through open sea only. Empty when none can be reached.
+std::vector<Point> CheminVers(const Carte& carte, Point depart, const std::function<bool(int32_t)>& cible);
+// The same to the nearest squadron: no forbidden zone, no port, no other squadron on the way.
 std::vector<Point> CheminVersEscadre(const Carte& carte, Point depart);
 
 // Report lines in the style of the shell tests.
