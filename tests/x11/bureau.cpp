@@ -37,6 +37,8 @@ class Observateur {
   public:
     Observateur() : d_(XOpenDisplay(nullptr)) {
         if (!d_) throw Echec("pas de connexion au serveur X");
+        // A window listed a moment ago may be gone (the intro): its queries fail, the test goes on.
+        XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         // The launcher's startup messages go to the root window.
         XSelectInput(d_, DefaultRootWindow(d_), PropertyChangeMask);
     }
@@ -97,9 +99,10 @@ class Observateur {
     Geometrie Place(Window w) {
         Geometrie g;
         XWindowAttributes a{};
-        if (!XGetWindowAttributes(d_, w, &a)) return g;
         Window enfant = 0;
-        XTranslateCoordinates(d_, w, Racine(), 0, 0, &g.x, &g.y, &enfant);
+        if (!XGetWindowAttributes(d_, w, &a) ||
+            !XTranslateCoordinates(d_, w, Racine(), 0, 0, &g.x, &g.y, &enfant))
+            return g;
         g.w = a.width;
         g.h = a.height;
         g.visible = a.map_state == IsViewable;
