@@ -35,18 +35,6 @@ class Descripteur {
     int fd_;
 };
 
-bool CreeDossiers(const fs::path& dossier, int& erreur) {
-    fs::path p;
-    for (const fs::path& morceau : dossier) {
-        p /= morceau;
-        if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST) {
-            erreur = errno;
-            return false;
-        }
-    }
-    return true;
-}
-
 bool EcritTout(int fd, std::string_view texte) {
     while (!texte.empty()) {
         const ssize_t n = ::write(fd, texte.data(), texte.size());
@@ -59,6 +47,18 @@ bool EcritTout(int fd, std::string_view texte) {
 }
 
 }  // namespace
+
+bool CreeDossiers(const fs::path& dossier, int& erreur) {
+    fs::path p;
+    for (const fs::path& morceau : dossier) {
+        p /= morceau;
+        if (::mkdir(p.c_str(), 0700) != 0 && errno != EEXIST) {
+            erreur = errno;
+            return false;
+        }
+    }
+    return true;
+}
 
 std::optional<fs::path> DossierUtilisateur(const char* variableXdg, const char* sousHome) {
     if (const char* x = std::getenv(variableXdg); x && *x == '/') return fs::path(x);

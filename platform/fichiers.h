@@ -13,6 +13,9 @@ namespace plat {
 // then kept: a shared temporary folder is no place for one player's files).
 std::optional<std::filesystem::path> DossierUtilisateur(const char* variableXdg, const char* sousHome);
 
+// Makes the missing folders of the path, each readable by its owner only; errno in erreur on failure.
+bool CreeDossiers(const std::filesystem::path& dossier, int& erreur);
+
 enum class Lecture {
     lu,
     absent,

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <fstream>
 
+#include "platform/fichiers.h"
 #include "platform/interne.h"
 
 extern char** environ;
@@ -34,16 +35,6 @@ std::filesystem::path DossierConfiguration() {
     if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return x;
     if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".config";
     return std::filesystem::temp_directory_path();
-}
-
-bool CreeDossiers(const std::filesystem::path& dossier) {
-    std::filesystem::path chemin;
-    for (const auto& partie : dossier) {
-        chemin /= partie;
-        if (::mkdir(chemin.c_str(), 0700) != 0 && errno != EEXIST) return false;
-    }
-    struct stat s {};
-    return ::stat(dossier.c_str(), &s) == 0 && S_ISDIR(s.st_mode);
 }
 
 CheminVerrou FichierVerrou() {
@@ -135,7 +126,8 @@ VerrouInstance::VerrouInstance(const CheminVerrou& chemin) {
         raison_ = quoi + " : " + std::strerror(errno);
         etat_ = Etat::Indisponible;
     };
-    if (chemin.dossierDuJeu && !CreeDossiers(chemin.fichier.parent_path())) {
+    if (int erreur = 0; chemin.dossierDuJeu && !CreeDossiers(chemin.fichier.parent_path(), erreur)) {
+        errno = erreur;
         echec(chemin.fichier.parent_path().string());
         return;
     }

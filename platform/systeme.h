@@ -17,9 +17,6 @@ std::string DossierExecutable();
 // $XDG_CONFIG_HOME, or ~/.config.
 std::filesystem::path DossierConfiguration();
 
-// Makes the missing folders of the path, each readable by its owner only.
-bool CreeDossiers(const std::filesystem::path& dossier);
-
 // Where the single-instance lock lives: one path per user (see FichierVerrou), its folder made only when
 // it is the game's own.
 struct CheminVerrou {

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "core/frmBase.h"
+#include "platform/fichiers.h"
 #include "platform/pompe.h"
 #include "platform/systeme.h"
 #include "shell/frmIntro.h"
@@ -137,7 +138,8 @@ int Main() {
             plat::DefinitPoliceBulles(polices().bulles);
             plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);
             const std::filesystem::path base = plat::DossierConfiguration();
-            plat::CreeDossiers(base);
+            int erreur = 0;
+            plat::CreeDossiers(base, erreur);
             strategieRecherche = LitReglage(base, [] { return plat::Rnd(); });
             while (plat::Timer() - debut <= 3.0) {
                 plat::DoEvents();
