@@ -16,13 +16,8 @@ namespace plat::interne {
 
 namespace {
 
-bool PiloteX11() {
-    const char* pilote = SDL_GetCurrentVideoDriver();
-    return pilote && std::strcmp(pilote, "x11") == 0;
-}
-
 bool FenetreX(SDL_Window* fenetre, Display*& d, Window& w) {
-    if (!fenetre || !PiloteX11()) return false;
+    if (!fenetre || !PiloteX()) return false;
     SDL_SysWMinfo info;
     SDL_VERSION(&info.version);
     if (!SDL_GetWindowWMInfo(fenetre, &info) || info.subsystem != SDL_SYSWM_X11) return false;
@@ -75,7 +70,7 @@ void EnvoieFinDemarrage(Display* d, Window emetteur, const std::string& id) {
 }  // namespace
 
 int EchelleXft() {
-    if (!PiloteX11()) return 0;
+    if (!PiloteX()) return 0;
     // SDL gives its connection only through a window: a hidden one, never mapped, is enough to read the
     // desktop's resources.
     SDL_Window* sonde = SDL_CreateWindow("", 0, 0, 1, 1, SDL_WINDOW_HIDDEN | SDL_WINDOW_BORDERLESS);

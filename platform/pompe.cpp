@@ -276,11 +276,13 @@ void ChoisitEchelle(int largeurMax, int hauteurMax) {
     SDL_Rect u{0, 0, largeurMax, hauteurMax};
     if (SDL_GetDisplayUsableBounds(0, &u) != 0) SDL_GetDisplayBounds(0, &u);
     const int tient = std::max(1, std::min(u.w / largeurMax, u.h / hauteurMax));
-    const int gdk = Entier(std::getenv("GDK_SCALE"));
-    const int bureau = gdk ? gdk : interne::EchelleXft();
     const char* voulu = std::getenv("QUELVORN_ECHELLE");
     const int impose = Entier(voulu);
-    const int k = std::min(std::max(impose ? impose : bureau, 1), tient);
+    int k = impose;
+    // The desktop's resources are read through a window of their own: not when nothing larger would fit.
+    if (!k && tient > 1) k = Entier(std::getenv("GDK_SCALE"));
+    if (!k && tient > 1) k = interne::EchelleXft();
+    k = std::clamp(k, 1, tient);
     if (impose > tient)
         std::fprintf(
             stderr,
