@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "platform/interne.h"
@@ -30,17 +31,23 @@ Atom Atome(Display* d, const char* nom) {
     return XInternAtom(d, nom, False);
 }
 
-bool GestionnaireDeFenetres(Display* d) {
+// The first 32-bit item of a window's property, if it has one of that type.
+std::optional<unsigned long> Valeur(Display* d, Window w, const char* nom, Atom typeVoulu) {
     Atom type = None;
     int format = 0;
     unsigned long n = 0, reste = 0;
     unsigned char* valeur = nullptr;
-    const bool present =
-        XGetWindowProperty(d, DefaultRootWindow(d), Atome(d, "_NET_SUPPORTING_WM_CHECK"), 0, 1, False,
-                           XA_WINDOW, &type, &format, &n, &reste, &valeur) == Success &&
-        n == 1;
+    std::optional<unsigned long> r;
+    if (XGetWindowProperty(d, w, Atome(d, nom), 0, 1, False, typeVoulu, &type, &format, &n, &reste,
+                           &valeur) == Success &&
+        valeur && format == 32 && n == 1)
+        r = *reinterpret_cast<unsigned long*>(valeur);
     if (valeur) XFree(valeur);
-    return present;
+    return r;
+}
+
+bool GestionnaireDeFenetres(Display* d) {
+    return Valeur(d, DefaultRootWindow(d), "_NET_SUPPORTING_WM_CHECK", XA_WINDOW).has_value();
 }
 
 // The startup-notification message: space, quote and backslash escaped, sent 20 bytes at a time with its
@@ -127,6 +134,14 @@ void FinDemarrageX(SDL_Window* fenetre, const std::string& id) {
     EnvoieFinDemarrage(propre, emetteur, id);
     XDestroyWindow(propre, emetteur);
     XCloseDisplay(propre);
+}
+
+unsigned long TempsUtilisateurX(SDL_Window* fenetre) {
+    Display* d = nullptr;
+    Window w = 0;
+    if (!FenetreX(fenetre, d, w)) return 0;
+    // SDL writes it on the window at each press, before handing the press over: our request goes after it.
+    return Valeur(d, w, "_NET_WM_USER_TIME", XA_CARDINAL).value_or(0);
 }
 
 void ActiveX(SDL_Window* fenetre, unsigned long temps) {

@@ -93,5 +93,7 @@ void MarqueDemarrageX(SDL_Window* fenetre, const std::string& id);
 void FinDemarrageX(SDL_Window* fenetre, const std::string& id);
 // Raises the window and asks the window manager for the focus (restoring it if minimised).
 void ActiveX(SDL_Window* fenetre, unsigned long temps);
+// The server time of the player's last press or key in that window, 0 if unknown.
+unsigned long TempsUtilisateurX(SDL_Window* fenetre);
 
 }  // namespace plat::interne

@@ -154,9 +154,10 @@ void traiteSouris(const SDL_Event& ev) {
         y = ev.button.y;
     }
     Forme* f = formeDeFenetre(id);
-    // A press on a window that a modal one keeps waiting brings the modal window back in front of it.
+    // A press on a window that a modal one keeps waiting brings the modal window back in front of it, at the
+    // press's own time: a window manager that guards the focus grants it to what the player just did.
     if (ev.type == SDL_MOUSEBUTTONDOWN && f && f->visible() && !recoitEntrees(f) && !e.modales.empty())
-        interne::ActiveX(e.modales.back()->fenetre(), 0);
+        interne::ActiveX(e.modales.back()->fenetre(), interne::TempsUtilisateurX(f->fenetre()));
     // A release always ends the press, even when it lands on a window that no longer answers
     // (a modal window opened by the press itself): a stale capture would steal the next clicks.
     if (ev.type == SDL_MOUSEBUTTONUP && !recoitEntrees(f)) {

@@ -262,6 +262,9 @@ void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::strin
 // A press on the board while a modal window shows: the modal window stays in front and keeps the focus.
 void ClicEgare(Observateur& x, Compte& compte, Jeu& jeu, Window base, Window modale, Point ou,
                const std::string& nom) {
+    const Geometrie m = x.Place(modale);
+    if (ou.x >= m.x && ou.x < m.x + m.w && ou.y >= m.y && ou.y < m.y + m.h)
+        throw Echec(nom + " : le clic égaré tomberait sur elle, pas sur le plateau");
     jeu.Clic(ou);
     Dors(0.5);
     x.Pompe();
@@ -476,7 +479,7 @@ void Mission(const std::filesystem::path& construction, Compte& compte) {
     compte.Verifie("le port " + Texte(port) + " ouvre sa fenêtre au centre du plateau",
                    g.x == fenetreJeu.x + 80 && g.y == fenetreJeu.y + 60);
     OwnedBy(x, compte, dialogue, base, "fenêtre du port");
-    ClicEgare(x, compte, jeu, base, dialogue, {fenetreJeu.x + 100, fenetreJeu.y + 400}, "fenêtre du port");
+    ClicEgare(x, compte, jeu, base, dialogue, {fenetreJeu.x + 40, fenetreJeu.y + 300}, "fenêtre du port");
     jeu.Clic({g.x + 328 + 147, g.y + 359 + 18});
     compte.Verifie("« annuler » ferme la fenêtre du port", x.Disparue(pid, 640, 480, 4));
     LaisseFinirLeTexte();
