@@ -9,7 +9,9 @@ jobs=$(nproc)
 # Warnings are errors here, so none can come back; ./run.sh builds in its own folder without.
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TESTS=ON -DVORN_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
-ctest --test-dir build --output-on-failure -j"$jobs"
+# The real-window tests (x11.*) wait on real time, not on the processor: they run once, in the sanitized
+# build below, where the X code they alone reach is checked too.
+ctest --test-dir build --output-on-failure -j"$jobs" -E '^x11[.]'
 
 # Every sanitizer report aborts its test. The soak plays 200 games there instead of 2,000: each costs
 # several times more.
