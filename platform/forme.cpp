@@ -107,11 +107,17 @@ void Controle::setPicture(Image image) {
         else affiche_ = Image();
     } else {
         // An image control takes the size of its picture.
+        masque_ = Image();
         image_ = std::move(image);
         w_ = image_.largeur();
         h_ = image_.hauteur();
     }
     salit();
+}
+
+void Controle::setPicture(Image image, Image masque) {
+    setPicture(std::move(image));
+    if (!surface_) masque_ = std::move(masque);
 }
 
 void Controle::faitEtiquette(std::shared_ptr<Police> police, Couleur couleur, bool centre) {
@@ -134,6 +140,9 @@ void Controle::compose(Image& cible, int ox, int oy, int clipX, int clipY, int c
     if (cw <= 0 || ch <= 0) return;
     if (surface_) {
         Blt(affiche_, cx - ax, cy - ay, cw, ch, cible, cx, cy);
+    } else if (!masque_.vide()) {
+        Blt(masque_, cx - ax, cy - ay, cw, ch, cible, cx, cy, Rop::Et);
+        Blt(image_, cx - ax, cy - ay, cw, ch, cible, cx, cy, Rop::Ou);
     } else if (!image_.vide()) {
         Blt(image_, cx - ax, cy - ay, cw, ch, cible, cx, cy);
     }

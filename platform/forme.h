@@ -73,6 +73,9 @@ public:
     // Loads a picture as the surface's content (or the control's own picture for an image) and shows it.
     void LoadPicture(const std::string& chemin);
     void setPicture(Image image);
+    // An image control drawn through a mask, as the game's masked sprites: the mask ANDed, then the picture
+    // ORed. What lies below shows where the mask is white and the picture black.
+    void setPicture(Image image, Image masque);
 
     // Label: a caption drawn over the container.
     void faitEtiquette(std::shared_ptr<Police> police, Couleur couleur, bool centre);
@@ -105,6 +108,7 @@ private:
     Image dessin_;   // back buffer
     Image affiche_;  // what the screen shows
     Image image_;    // an image control's own picture
+    Image masque_;   // and its mask, when it has one
 
     std::shared_ptr<Police> police_;
     Couleur couleurTexte_{};
