@@ -308,6 +308,51 @@ void feuMasque(Toile& image, Toile& masque) {
         }
 }
 
+// The keyboard cursor, 38 x 38 around a cell that starts 3 pixels in: four phosphor corner brackets on a dark
+// rim, joined by a dotted line along the cell's edge. Drawn masked, so the cell shows through.
+void curseurClavier(Toile& image, Toile& masque) {
+    constexpr int n = 38;
+    constexpr float bras = 12.0f, ep = 3.0f, bord = 1.5f;
+    // The four brackets, each two bars from a corner, as one distance field.
+    auto crochets = [=](float x, float y) {
+        float d = 1e9f;
+        for (int coin = 0; coin < 4; ++coin) {
+            const float cx = coin & 1 ? n - bord : bord, cy = coin & 2 ? n - bord : bord;
+            const float sx = coin & 1 ? -1.0f : 1.0f, sy = coin & 2 ? -1.0f : 1.0f;
+            const float barreX = dBoite(x, y, cx + sx * bras / 2, cy + sy * ep / 2, bras / 2, ep / 2);
+            const float barreY = dBoite(x, y, cx + sx * ep / 2, cy + sy * bras / 2, ep / 2, bras / 2);
+            d = std::min(d, std::min(barreX, barreY));
+        }
+        return d;
+    };
+    for (int y = 0; y < n; ++y)
+        for (int x = 0; x < n; ++x) {
+            const float px = x + 0.5f, py = y + 0.5f;
+            const float d = crochets(px, py);
+            // One pixel of dark rim keeps the green readable on the sea, on a ship and on the fire.
+            const bool crochet = d < 1.0f;
+            // Every other pixel of the cell's own edge: a frame the sea still shows through.
+            const bool surLeBord = (x == 2 || x == n - 3 || y == 2 || y == n - 3) && x >= 2 && y >= 2 &&
+                                   x <= n - 3 && y <= n - 3 && (x + y) % 2 == 0;
+            if (!crochet && !surLeBord) {
+                masque.at(x, y) = pal::blanc;
+                image.at(x, y) = pal::noir;
+                continue;
+            }
+            masque.at(x, y) = pal::noir;
+            if (!crochet) {
+                image.at(x, y) = melange(pal::phosphore, pal::phosphoreVif, 0.3f);
+                continue;
+            }
+            // Bright at the bars' core, down to phosphor, then the rim.
+            Coul c = melange(hex(0xD8FFE0), pal::phosphoreVif, lisse(-1.4f, -0.6f, d));
+            c = melange(c, pal::phosphore, lisse(-0.6f, 0.1f, d));
+            c = melange(c, hex(0x03140A), lisse(0.0f, 0.6f, d));
+            c.a = 1;
+            image.at(x, y) = c;
+        }
+}
+
 // Port marker: an anchor on a round badge. The image is black outside; the mask black inside.
 void marqueurPort(Toile& image, Toile& masque) {
     Toile b(31, 31);
@@ -632,6 +677,10 @@ Toile planche() {
     feuMasque(feu, feuMasqueT);
     place(t, feu, P::feu);
     place(t, feuMasqueT, P::masqueFeu);
+    Toile curseur(P::curseurClavier.w, P::curseurClavier.h), curseurMasque(curseur.w, curseur.h);
+    curseurClavier(curseur, curseurMasque);
+    place(t, curseur, P::curseurClavier);
+    place(t, curseurMasque, P::masqueCurseurClavier);
     place(t, interrupteur(true), P::interrupteurAllume);
     place(t, interrupteur(false), P::interrupteurEteint);
     place(t, marque(true), P::armeDisponible);

@@ -65,6 +65,9 @@ constexpr Zone contactRadar{480, 54, 32, 32};
 // Fire over the player's ship, drawn masked.
 constexpr Zone feu{588, 0, 32, 32};
 constexpr Zone masqueFeu{588, 32, 32, 32};
+// The keyboard cursor, a frame three pixels wider than a cell on every side, drawn masked.
+constexpr Zone curseurClavier{372, 312, 38, 38};
+constexpr Zone masqueCurseurClavier{410, 312, 38, 38};
 
 // Special-weapon switch lamp, and the weapon's mark under it.
 constexpr Zone interrupteurAllume{416, 0, 26, 30};
@@ -174,6 +177,8 @@ constexpr void PourChaqueZone(F&& f) {
                           P::contactRadar,
                           P::feu,
                           P::masqueFeu,
+                          P::curseurClavier,
+                          P::masqueCurseurClavier,
                           P::interrupteurAllume,
                           P::interrupteurEteint,
                           P::armeDisponible,
