@@ -1,4 +1,5 @@
 // The game window: its controls, outline, pictures, clock and drag strip.
+#include <array>
 #include <string>
 
 #include "core/frmBase.h"
@@ -74,6 +75,13 @@ FrmBase::FrmBase() : plat::Forme(800, 600), Timer1([this] { Timer1_Timer(); }), 
     imgRadar.setVisible(false);
     // The sweep bar must not swallow the player's shots on the cells beneath it.
     imgRadar.recoitSouris = false;
+    // The keyboard cursors lie over everything on their screen, and let every click through.
+    imgCurseurG.ajouteA(pctEcranG);
+    imgCurseurD.ajouteA(pctEcranD);
+    for (plat::Controle* c : {&imgCurseurG, &imgCurseurD}) {
+        c->recoitSouris = false;
+        c->setVisible(false);
+    }
     imgMove.ajouteA(*this);
     imgMove.pointeur = plat::Pointeur::Deplacement;
     setZoneDeplacement(plat::Rect{1, 1, 774, 14});
@@ -93,14 +101,34 @@ FrmBase::~FrmBase() {
     if (frmBase == this) frmBase = nullptr;
 }
 
+namespace {
+struct Bulle {
+    plat::Controle& c;
+    const char* texte;
+};
+// The window's own tooltip texts, each followed by the key that does what a click does.
+std::array<Bulle, 12> Bulles(FrmBase& b) {
+    return {{{b.imgQuitte[0], "Quitter (Échap)"},
+             {b.imgQuitte[1], "Quitter (Échap)"},
+             {b.imgDivers[0], "Premier plan (P)"},
+             {b.imgDivers[1], "Effets sonores (E)"},
+             {b.imgDivers[2], "Afficher l'aide liée aux boutons (B)"},
+             {b.imgInter[0], "Super tir (T)"},
+             {b.imgInter[1], "Satellite espion (S)"},
+             {b.imgInter[2], "Chercheur (C)"},
+             {b.imgBTG[0], "ALERTE (A)"},
+             {b.imgBTG[1], "CARTE (F1)"},
+             {b.imgBTG[2], "COMBAT (F2)"},
+             {b.imgBTG[3], "FLOTTE (F3)"}}};
+}
+}  // namespace
+
 void FrmBase::RemetTooltips() {
-    imgQuitte[0].tooltip = imgQuitte[1].tooltip = "Quitter (Échap)";
-    imgDivers[0].tooltip = "Premier plan";
-    imgDivers[1].tooltip = "Effets sonores";
-    imgDivers[2].tooltip = "Afficher l'aide liée aux boutons";
-    imgInter[0].tooltip = "Super tir";
-    imgInter[1].tooltip = "Satellite espion";
-    imgInter[2].tooltip = "Chercheur";
+    for (const Bulle& b : Bulles(*this)) b.c.tooltip = b.texte;
+}
+
+void FrmBase::EffaceTooltips() {
+    for (const Bulle& b : Bulles(*this)) b.c.tooltip.clear();
 }
 
 void FrmBase::cableControles() {
@@ -109,9 +137,18 @@ void FrmBase::cableControles() {
     for (int i = 0; i < 3; ++i) imgDivers[i].Click = [this, i] { imgDivers_Click(i); };
     for (int i = 0; i < 2; ++i) imgQuitte[i].Click = [this, i] { imgQuitte_Click(i); };
     pctEcranD.MouseDown = [this](int b, int x, int y) { pctEcranD_MouseDown(b, x, y); };
-    pctEcranG.MouseMove = [this](int b, int x, int y) { pctEcranG_MouseMove(b, x, y); };
+    // The pointer over a screen takes over from its keyboard cursor; the keys go through the handlers
+    // themselves and leave it shown.
+    pctEcranD.MouseMove = [this](int, int, int) { imgCurseurD.setVisible(false); };
+    pctEcranG.MouseMove = [this](int b, int x, int y) {
+        imgCurseurG.setVisible(false);
+        pctEcranG_MouseMove(b, x, y);
+    };
     pctEcranG.MouseDown = [this](int b, int x, int y) { pctEcranG_MouseDown(b, x, y); };
-    imgBat.MouseMove = [this](int b, int x, int y) { imgBat_MouseMove(b, x, y); };
+    imgBat.MouseMove = [this](int b, int x, int y) {
+        imgCurseurG.setVisible(false);
+        imgBat_MouseMove(b, x, y);
+    };
     imgBat.MouseDown = [this](int b, int x, int y) { imgBat_MouseDown(b, x, y); };
     // A close request from the window system is the quit control's question.
     surFermeture = [this] { imgQuitte_Click(0); };
@@ -153,6 +190,14 @@ void FrmBase::ChargeImages() {
     interCombat = {0, 0, 0};
     pctBase.LoadPicture(cheminDonnees + "data0200");
     LoadPicture(cheminDonnees + "data0201");
+    // The keyboard cursor, drawn masked over whatever its cell shows.
+    const auto decoupe = [this](const zones::Zone& z) {
+        plat::Image im(z.w, z.h);
+        plat::Blt(pctBase.pic(), z.x, z.y, z.w, z.h, im, 0, 0);
+        return im;
+    };
+    for (plat::Controle* c : {&imgCurseurG, &imgCurseurD})
+        c->setPicture(decoupe(zones::planche::curseurClavier), decoupe(zones::planche::masqueCurseurClavier));
     Fond(zones::fond::barreH, pctBH, 0, 0);
     Fond(zones::fond::barreV, pctBV, 0, 0);
     // Both screens take the bare screen under the left one.

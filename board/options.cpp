@@ -4,15 +4,6 @@
 #include "shell/preferences.h"
 
 namespace vorn {
-namespace {
-
-void EffaceTooltips(FrmBase& b) {
-    for (auto* c : {&b.imgQuitte[0], &b.imgQuitte[1], &b.imgDivers[0], &b.imgDivers[1], &b.imgDivers[2],
-                    &b.imgInter[0], &b.imgInter[1], &b.imgInter[2]})
-        c->tooltip.clear();
-}
-
-}  // namespace
 
 void FrmBase::ReprendOptions() {
     const Preferences p = LitPreferences();
@@ -23,7 +14,7 @@ void FrmBase::ReprendOptions() {
     if (p.sonCoupe) sonCoupe = -1;
     if (p.aideMasquee) {
         aideMasquee = -1;
-        EffaceTooltips(*this);
+        EffaceTooltips();
     }
 }
 
@@ -58,7 +49,7 @@ void FrmBase::imgDivers_Click(int index) {
             } else {
                 Sprite(zones::planche::aideEteinte, pctBV, 6, 156);
                 aideMasquee = -1;
-                EffaceTooltips(*this);
+                EffaceTooltips();
             }
             break;
         default:

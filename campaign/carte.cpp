@@ -184,6 +184,7 @@ void FrmBase::EscalePort() {
 void FrmBase::RestaureCarte() {
     radar.setEnabled(false);
     imgRadar.setVisible(false);
+    imgCurseurD.setVisible(false);
     Sprite(zones::planche::brouillonCarte, pctEcranD, 8, 3);
     pctEcranD.Refresh();
     FacesCommandes(true);

@@ -34,8 +34,9 @@ void Radar(FrmBase& f, bool enMarche) {
 }
 
 void Alerte(FrmBase& f) {
-    for (int32_t k = 1; k <= 5; ++k)
-        if (f.navireAFlot[k] != 0 && f.navirePose[k] == 0) return;
+    if (!f.FlottePosee()) return;
+    // The keys act on the enemy's grid from now on.
+    f.imgCurseurG.setVisible(false);
     f.AfficheTexte("");
     JoueSon("data0001");
     Face(f, 2, true);
@@ -61,6 +62,8 @@ void Rapport(FrmBase& f, int32_t depuis) {
     Face(f, 1, false);
     Face(f, 2, false);
     Face(f, 3, true);
+    // The enemy's grid leaves the screen, its keyboard cursor with it; the next key brings it back.
+    f.imgCurseurD.setVisible(false);
     // From the map over a battle (16) nothing is saved: both pictures are already in their areas.
     if (depuis == Etat::TourJoueur || depuis == Etat::MTourJoueur)
         Sauve(f, brouillonBataille);
@@ -102,6 +105,7 @@ void VueBataille(FrmBase& f, int32_t depuis) {
 void VueCarte(FrmBase& f, int32_t depuis) {
     f.etat = depuis == Etat::VueCarte ? Etat::Carte : Etat::MCarte;
     if (depuis == Etat::MTourJoueur) Sauve(f, brouillonBataille);
+    f.imgCurseurD.setVisible(false);
     Face(f, 1, true);
     Face(f, 2, false);
     Face(f, 3, false);

@@ -13,6 +13,7 @@ int32_t caseSous(int pixel, int origine) {
 }
 }  // namespace
 
+// A shot, clicked or keyed, leaves the keyboard's target on its cell.
 void FrmBase::pctEcranD_MouseDown(int, int x, int y) {
     switch (etat) {
         case Etat::Placement:
@@ -20,14 +21,16 @@ void FrmBase::pctEcranD_MouseDown(int, int x, int y) {
             break;
         case Etat::TourJoueur:
             etat = Etat::TourSuspendu;
-            TirJoueurCombat(caseSous(x, 8), caseSous(y, 3));
+            cibleClavier = {caseSous(x, 8), caseSous(y, 3)};
+            TirJoueurCombat(cibleClavier.x, cibleClavier.y);
             break;
         case Etat::Carte:
             mouvementCarte(x, y);
             break;
         case Etat::MTourJoueur:
             etat = Etat::MTourSuspendu;
-            TirJoueurMission(caseSous(x, 8), caseSous(y, 3));
+            cibleClavier = {caseSous(x, 8), caseSous(y, 3)};
+            TirJoueurMission(cibleClavier.x, cibleClavier.y);
             break;
         default:
             break;

@@ -48,6 +48,10 @@ public:
     int16_t aideMasquee = 0;
     int32_t radarPos = 0;
     int32_t compteTimer1 = 0;
+    // The cell of the keyboard cursor: on the player's grid while no ship is held, and the target on the
+    // enemy's grid (the last shot's cell, whether clicked or keyed).
+    Cellule caseClavier{0, 0};
+    Cellule cibleClavier{4, 4};
 
     // ---- Controls.
     plat::Controle pctEcranG, pctEcranD, pctBH, pctBV, pctTir, pctBat, pctDisplay, pctHeure, pctBase;
@@ -56,6 +60,8 @@ public:
     std::array<plat::Controle, 3> imgDivers;
     std::array<plat::Controle, 2> imgQuitte;
     plat::Controle imgBat, imgRadar, imgMove;
+    // The keyboard cursor of each screen: a frame around the cell the keys act on, over the screen's picture.
+    plat::Controle imgCurseurG, imgCurseurD;
     CtlAnim ctlAnim1, ctlAnim2;
     plat::Zefutil zefUt;
     plat::Minuterie Timer1, radar;
@@ -102,6 +108,8 @@ public:
     void ReprendNavire(int32_t x, int32_t y);
     // The panel picture with the bands of placed and lost ships blanked.
     void AffichePanneau();
+    // Every afloat ship lies on the grid: the alert is lit.
+    bool FlottePosee() const;
 
     // ---- Campaign.
     void pctEcranD_MouseDown(int bouton, int x, int y);
@@ -118,6 +126,8 @@ public:
     void ReprendOptions();
     // ---- Keys of the game window.
     void Form_KeyDown(const plat::AppuiTouche& touche);
+    // Hides the keyboard cursors; the next new battle puts them back on their first cells.
+    void CacheCurseursClavier();
 
     // ---- Helpers shared by several routines.
     // Source copy of a region of the sprite sheet.
@@ -127,7 +137,9 @@ public:
     void Fond(const zones::Zone& z, plat::Controle& cible, int dx, int dy);
     // Faces of the three view buttons for the map or the battle phase.
     void FacesCommandes(bool phaseCarte);
+    // Gives the board's controls their tooltips (each names its key), or takes them all away.
     void RemetTooltips();
+    void EffaceTooltips();
 
     // Panel pick during placement, and a move on the map (the right screen's other two uses).
     void placementPanneau(int x, int y);
@@ -135,6 +147,9 @@ public:
 
 private:
     void cableControles();
+    void clavierPlacement(const plat::AppuiTouche& touche);
+    void clavierBataille(const plat::AppuiTouche& touche);
+    void clavierCarte(const plat::AppuiTouche& touche);
     // A shot of the player is being drawn: etat 5 or 15 alone does not tell it from the report.
     bool tirEnCours = false;
 };

@@ -148,6 +148,7 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n) {
 }
 
 void FrmBase::RemiseFinPartie() {
+    CacheCurseursClavier();
     pctTir.setVisible(false);
     pctTir.Move(295, 17, 212, 35);
     pctBat.setVisible(false);

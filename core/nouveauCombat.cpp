@@ -25,6 +25,10 @@ void FrmBase::NouveauCombat() {
     Fond(zones::fond::ecranD, pctEcranG, 0, 0);
     // A ship still held when the last game was abandoned must not come back as the cursor.
     imgBat.setVisible(false);
+    // The keys start again from the first cell of the player's grid and the centre of the enemy's.
+    CacheCurseursClavier();
+    caseClavier = {0, 0};
+    cibleClavier = {4, 4};
     AffichePanneau();
     pctEcranD.Refresh();
     pctEcranG.Refresh();

@@ -63,6 +63,12 @@ void ClicNavireTenu(FrmBase& f, int bouton) {
 
 }  // namespace
 
+bool FrmBase::FlottePosee() const {
+    for (int32_t k = 1; k <= 5; ++k)
+        if (navireAFlot[k] != 0 && navirePose[k] == 0) return false;
+    return true;
+}
+
 void FrmBase::AffichePanneau() {
     pctEcranD.LoadPicture(cheminDonnees + "data0202");
     for (int32_t k = 1; k <= 5; ++k)
@@ -77,6 +83,8 @@ void FrmBase::placementPanneau(int x, int y) {
     if (navireAFlot[k] == 0 || navirePose[k] == -1 || navireChoisi != -1) return;
     navireChoisi = k;
     sensNavire = 0;
+    // The held ship is the keyboard's cursor now.
+    imgCurseurG.setVisible(false);
     imgBat.Move(8, 3);
     imgBat.LoadPicture(ImageCurseur(k, 0));
     imgBat.setVisible(true);
@@ -135,10 +143,7 @@ void FrmBase::PoseNavire(int32_t x, int32_t y) {
     navirePose[s] = -1;
     navireChoisi = -1;
 
-    bool complet = true;
-    for (int32_t k = 1; k <= 5; ++k)
-        if (navireAFlot[k] != 0 && navirePose[k] == 0) complet = false;
-    if (complet) {
+    if (FlottePosee()) {
         AfficheTexte("APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT");
         Sprite(zones::planche::alerteAllumee, pctBH, 206, 1);
         pctBH.Refresh();

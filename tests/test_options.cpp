@@ -34,24 +34,31 @@ TEST_F(Plateau, SoundOptionTurnsSoundOffThenOnAndOnlyTheFirstClickIsHeard) {
     EXPECT_TRUE(base->pctBV.pic().memeRegion(4, 42, base->pctBase.pic(), 556, 0, 32, 26));
 }
 
-TEST_F(Plateau, HelpOptionClearsTheEightTooltipsAndRestoresTheirExactTexts) {
+TEST_F(Plateau, HelpOptionClearsTheTooltipsAndRestoresTheirExactTextsWithTheirKeys) {
     base->Show();
+    // Each text opens with the button's own words; the key that does what its click does follows.
+    const std::vector<std::pair<plat::Controle*, std::string>> bulles = {
+        {&base->imgQuitte[0], "Quitter (Échap)"},
+        {&base->imgQuitte[1], "Quitter (Échap)"},
+        {&base->imgDivers[0], "Premier plan (P)"},
+        {&base->imgDivers[1], "Effets sonores (E)"},
+        {&base->imgDivers[2], "Afficher l'aide liée aux boutons (B)"},
+        {&base->imgInter[0], "Super tir (T)"},
+        {&base->imgInter[1], "Satellite espion (S)"},
+        {&base->imgInter[2], "Chercheur (C)"},
+        {&base->imgBTG[0], "ALERTE (A)"},
+        {&base->imgBTG[1], "CARTE (F1)"},
+        {&base->imgBTG[2], "COMBAT (F2)"},
+        {&base->imgBTG[3], "FLOTTE (F3)"},
+    };
+    for (const auto& [c, texte] : bulles) EXPECT_EQ(c->tooltip, texte);
     base->imgInter[1].tooltip = "autre chose";
     plat::PousseClic(*base, xOption, yAide);
     plat::DoEvents();
-    for (auto* c : {&base->imgQuitte[0], &base->imgQuitte[1], &base->imgDivers[0], &base->imgDivers[1],
-                    &base->imgDivers[2], &base->imgInter[0], &base->imgInter[1], &base->imgInter[2]})
-        EXPECT_EQ(c->tooltip, "");
+    for (const auto& [c, texte] : bulles) EXPECT_EQ(c->tooltip, "") << texte;
     plat::PousseClic(*base, xOption, yAide);
     plat::DoEvents();
-    EXPECT_EQ(base->imgQuitte[0].tooltip, "Quitter (Échap)");
-    EXPECT_EQ(base->imgQuitte[1].tooltip, "Quitter (Échap)");
-    EXPECT_EQ(base->imgDivers[0].tooltip, "Premier plan");
-    EXPECT_EQ(base->imgDivers[1].tooltip, "Effets sonores");
-    EXPECT_EQ(base->imgDivers[2].tooltip, "Afficher l'aide liée aux boutons");
-    EXPECT_EQ(base->imgInter[0].tooltip, "Super tir");
-    EXPECT_EQ(base->imgInter[1].tooltip, "Satellite espion");
-    EXPECT_EQ(base->imgInter[2].tooltip, "Chercheur");
+    for (const auto& [c, texte] : bulles) EXPECT_EQ(c->tooltip, texte);
 }
 
 TEST_F(Plateau, ChargeImagesShowsTheOptionsAsTheyAre) {
