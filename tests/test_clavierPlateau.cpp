@@ -1,6 +1,9 @@
 // The board's keys: each does what its click does, through the same handler, in the same states, and nothing
 // where the click does nothing; the keyboard cursor shows over the grid and never in its pictures.
+#include <SDL.h>
+
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 
 #include "core/navires.h"
@@ -59,6 +62,26 @@ bool MemesImages(const std::vector<plat::Image>& a, const std::vector<plat::Imag
 
 class ClavierPlateau : public Plateau {
   protected:
+    // Some eighty boards, each opening and closing a sound device: without one they play silently, and the
+    // sounds are still counted.
+    void SetUp() override {
+        Plateau::SetUp();
+        audio_ = SDL_WasInit(SDL_INIT_AUDIO) != 0;
+        if (audio_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        if (const char* p = std::getenv("SDL_AUDIODRIVER")) pilote_ = p;
+        setenv("SDL_AUDIODRIVER", "aucun", 1);
+    }
+    void TearDown() override {
+        Plateau::TearDown();
+        if (pilote_)
+            setenv("SDL_AUDIODRIVER", pilote_->c_str(), 1);
+        else
+            unsetenv("SDL_AUDIODRIVER");
+        if (audio_) SDL_InitSubSystem(SDL_INIT_AUDIO);
+    }
+    bool audio_ = false;
+    std::optional<std::string> pilote_;
+
     // A fresh board, set up by prepare and shown, then the gesture, then a second for the shot or the text.
     std::pair<Issue, std::vector<plat::Image>> Joue(const std::function<void(FrmBase&)>& prepare,
                                                     const std::function<void()>& geste) {
