@@ -1,6 +1,6 @@
 // The built game in a real X server, played with real input and checked on screenshots: a combat from the
-// menu to the quit question, a campaign walk from the menu to the first squadron met, and the keys of the
-// menu, the game window and the quit question under a window manager.
+// menu to the quit question, a campaign walk from the menu to the first squadron met, and under a window
+// manager the keys alone: the menu, the fleet laid, the alert, a shot, and the quit question.
 // Usage: quelvorn-x11 <build folder> combat|mission|clavier
 #include <algorithm>
 #include <cstdio>
@@ -203,7 +203,6 @@ void Combat(Jeu& jeu, Compte& compte, const Menu& menu) {
 void Clavier(Jeu& jeu, Compte& compte, const Menu& menu) {
     const plat::Image& planche = jeu.Planche();
     const plat::Image mess = jeu.Donnee("mess");
-    const plat::Image panneau = jeu.Donnee("data0202");
     const auto dialogue = [&](const plat::Image& e) { return MemeZone(e, fenetreMess, mess, 0, 0, 320, 26); };
     // The pointer away from the menu: only the keys light its bands.
     jeu.Deplace({5, 5});
@@ -213,20 +212,43 @@ void Clavier(Jeu& jeu, Compte& compte, const Menu& menu) {
     compte.Verifie("menu : la flèche bas allume COMBAT, les autres bandes restent éteintes",
                    menu.eteint(jeu.DerniereCapture(), 1) && menu.eteint(jeu.DerniereCapture(), 4));
     jeu.Touche("Return");
-    const auto placement = [&](const plat::Image& e) {
-        return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES") &&
-               MemeZone(e, ecranDroit, panneau, 0, 0, 308, 294);
-    };
-    jeu.Attend("« DISPOSEZ VOS NAVIRES »", 10, placement);
-    compte.Verifie("Entrée choisit COMBAT", true);
-    LaisseFinirLeTexte();
+    // The fleet laid and the battle started by keys, a shot fired by keys.
+    PlaceFlotte(jeu, compte, true);
+    CombatRejoue rejeu = RejoueCombat(graineCombat);
+    const Grille posee = GrilleFlotte();
+    Grille joueur = posee;
+    jeu.Touche("a");
+    SalveEnnemie(jeu, compte, rejeu, joueur, posee, 1);
+    compte.Verifie("A appuie sur ALERTE", true);
+    // The first key shows the target on the centre cell; the arrows bring it onto the patrol boat at (0, 0).
+    jeu.Touche("Left");
+    jeu.Attend("la cible au centre", 3, [&](const plat::Image& e) {
+        return CadreSur(e, planche, ecranDroit, {4, 4});
+    });
+    for (int i = 0; i < 4; ++i) {
+        jeu.Touche("Left");
+        jeu.Touche("Up");
+    }
+    jeu.Attend("la cible en (0, 0)", 3, [&](const plat::Image& e) {
+        return CadreSur(e, planche, ecranDroit, {0, 0});
+    });
+    compte.Verifie("la première flèche montre la cible au centre, les flèches la mènent en (0, 0)",
+                   !CaseMontre(jeu.DerniereCapture(), ecranDroit, {0, 0}, planche, 448, 54, 3));
+    jeu.Touche("space");
+    jeu.Attend("tir au clavier en (0, 0) : la marque touché", 7, [&](const plat::Image& e) {
+        return CaseMontre(e, ecranDroit, {0, 0}, planche, 448, 54, 3) &&
+               CadreSur(e, planche, ecranDroit, {0, 0});
+    });
+    compte.Verifie("Espace tire en (0, 0) : la marque touché sous le cadre", true);
+    SalveEnnemie(jeu, compte, rejeu, joueur, posee, 2);
 
     // Each key once: a second Escape would answer the question the first one asked.
+    const auto combat = [&](const plat::Image& e) { return LigneMontre(e, planche, "A VOUS"); };
     jeu.Touche("Escape");
     jeu.Attend("la question par Échap", 5, dialogue);
     compte.Verifie("Échap sur la fenêtre de jeu pose la question de sortie", true);
     jeu.Touche("Escape");
-    jeu.Attend("« Non » par Échap", 5, [&](const plat::Image& e) { return !dialogue(e) && placement(e); });
+    jeu.Attend("« Non » par Échap", 5, [&](const plat::Image& e) { return !dialogue(e) && combat(e); });
     compte.Verifie("Échap sur la question répond « Non » : la partie reste",
                    !menu.affiche(jeu.DerniereCapture()));
     jeu.Touche("ctrl+q");

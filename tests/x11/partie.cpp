@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "board/zones.h"
 #include "core/navires.h"
 
 namespace vorn::pilote {
@@ -71,15 +72,26 @@ Point SpriteNavire(int32_t s, int32_t sens, int32_t k) {
 }
 
 namespace {
-bool NavireDessine(const plat::Image& e, const plat::Image& planche, const Pose& p) {
+// Each cell of the ship, but for a margin along its edges where the keyboard's frame may lie.
+bool NavireDessine(const plat::Image& e, const plat::Image& planche, const Pose& p, int marge) {
     for (int32_t k = 0; k < LongueurNavire(p.navire); ++k) {
         const Point s = SpriteNavire(p.navire, p.sens, k);
         const Point c = Case(ecranGauche, p.x + (p.sens ? k : 0), p.y + (p.sens ? 0 : k));
-        if (!MemeZone(e, {c.x - 16, c.y - 16}, planche, s.x, s.y, 32, 32)) return false;
+        if (!MemeZone(e, {c.x - 16 + marge, c.y - 16 + marge}, planche, s.x + marge, s.y + marge,
+                      32 - 2 * marge, 32 - 2 * marge))
+            return false;
     }
     return true;
 }
 }  // namespace
+
+bool CadreSur(const plat::Image& e, const plat::Image& planche, Point ecran, Cellule c) {
+    // A pixel of the top left bracket and one of the bottom right, as the sheet draws them.
+    constexpr zones::Zone z = zones::planche::curseurClavier;
+    const Point coin{ecran.x + 8 + 32 * c.x - 3, ecran.y + 3 + 32 * c.y - 3};
+    return e.pixel(coin.x + 2, coin.y + 2) == planche.pixel(z.x + 2, z.y + 2) &&
+           e.pixel(coin.x + z.w - 3, coin.y + z.h - 3) == planche.pixel(z.x + z.w - 3, z.y + z.h - 3);
+}
 
 Grille GrilleFlotte() {
     Grille g{};
@@ -89,11 +101,13 @@ Grille GrilleFlotte() {
     return g;
 }
 
-bool CaseMontre(const plat::Image& e, Point ecran, Cellule c, const plat::Image& ref, int rx, int ry) {
-    return MemeZone(e, {ecran.x + 8 + 32 * c.x, ecran.y + 3 + 32 * c.y}, ref, rx, ry, 32, 32);
+bool CaseMontre(const plat::Image& e, Point ecran, Cellule c, const plat::Image& ref, int rx, int ry,
+                int marge) {
+    return MemeZone(e, {ecran.x + 8 + 32 * c.x + marge, ecran.y + 3 + 32 * c.y + marge}, ref, rx + marge,
+                    ry + marge, 32 - 2 * marge, 32 - 2 * marge);
 }
 
-void PlaceFlotte(Jeu& jeu, Compte& compte) {
+void PlaceFlotte(Jeu& jeu, Compte& compte, bool clavier) {
     const plat::Image& planche = jeu.Planche();
     const plat::Image panneau = jeu.Donnee("data0202");
     jeu.Attend("« DISPOSEZ VOS NAVIRES »", 10,
@@ -104,6 +118,24 @@ void PlaceFlotte(Jeu& jeu, Compte& compte) {
 
     for (const Pose& p : flotte) {
         const int32_t k = p.navire;
+        const std::string nom = "navire " + std::to_string(k) + " posé";
+        const auto dessine = [&](const plat::Image& e) {
+            return NavireDessine(e, planche, p, clavier ? 3 : 0);
+        };
+        if (clavier) {
+            // Keys are not lost as clicks may be: each once. The digit takes the ship, R turns it, the arrows
+            // bring it from the first cell, Enter drops it, and the frame stays on its first cell.
+            jeu.Touche(std::to_string(k));
+            if (p.sens == 1) jeu.Touche("r");
+            for (int32_t i = 0; i < p.x; ++i) jeu.Touche("Right");
+            for (int32_t i = 0; i < p.y; ++i) jeu.Touche("Down");
+            jeu.Touche("Return");
+            jeu.Attend(nom, 4, dessine);
+            compte.Verifie(
+                nom + " au clavier : " + std::to_string(k) + (p.sens ? ", R" : "") + ", flèches et Entrée",
+                CadreSur(jeu.DerniereCapture(), planche, ecranGauche, {p.x, p.y}));
+            continue;
+        }
         // Picked from its panel row, turned over an empty cell, dropped on cells no ship holds yet.
         const auto pose = [&] {
             jeu.Clic({ecranDroit.x + (k == 5 ? 230 : 77), ecranDroit.y + 3 + 72 * (std::min(k, 4) - 1) + 36});
@@ -114,11 +146,8 @@ void PlaceFlotte(Jeu& jeu, Compte& compte) {
             jeu.Deplace(Case(ecranGauche, p.x, p.y));
             jeu.Clic(Case(ecranGauche, p.x, p.y));
         };
-        jeu.Obtient("navire " + std::to_string(k) + " posé", 4, pose,
-                    [&](const plat::Image& e) { return NavireDessine(e, planche, p); });
-        compte.Verifie("navire " + std::to_string(k) + " posé sur ses cases" +
-                           (p.sens ? " (tourné au bouton droit)" : ""),
-                       true);
+        jeu.Obtient(nom, 4, pose, dessine);
+        compte.Verifie(nom + " sur ses cases" + (p.sens ? " (tourné au bouton droit)" : ""), true);
     }
     // The button lights once the text is typed.
     jeu.Attend("« APPUYEZ SUR ALERTE » et le bouton allumé", 10, [&](const plat::Image& e) {

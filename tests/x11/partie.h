@@ -34,11 +34,15 @@ inline constexpr Pose flotte[5] = {{1, 0, 8, 1}, {2, 6, 0, 0}, {3, 8, 2, 0}, {4,
 Grille GrilleFlotte();
 // Cell k of ship s in the sprite sheet; both patrol boats share their pictures.
 Point SpriteNavire(int32_t s, int32_t sens, int32_t k);
-// A cell of a screen holds a 32 x 32 picture.
-bool CaseMontre(const plat::Image& e, Point ecran, Cellule c, const plat::Image& ref, int rx, int ry);
+// A cell of a screen holds a 32 x 32 picture, but for a margin along its edges.
+bool CaseMontre(const plat::Image& e, Point ecran, Cellule c, const plat::Image& ref, int rx, int ry,
+                int marge = 0);
+// The keyboard's frame lies around a cell of a screen.
+bool CadreSur(const plat::Image& e, const plat::Image& planche, Point ecran, Cellule c);
 
-// From "DISPOSEZ VOS NAVIRES" to the lit alert button: the fleet picked, turned and dropped by clicks.
-void PlaceFlotte(Jeu& jeu, Compte& compte);
+// From "DISPOSEZ VOS NAVIRES" to the lit alert button: the fleet picked, turned and dropped by clicks, or
+// by keys.
+void PlaceFlotte(Jeu& jeu, Compte& compte, bool clavier = false);
 inline constexpr Point boutonAlerte{fenetreJeu.x + 171 + 203 + 26, fenetreJeu.y + 203 + 25};
 
 }  // namespace vorn::pilote
