@@ -274,6 +274,8 @@ void Mission(Jeu& jeu, Compte& compte, const Menu& menu, const std::filesystem::
                 depart.y, chemin.back().x, chemin.back().y, chemin.size());
 
     ChoisitAuMenu(jeu, compte, menu, 1, "MISSION");
+    // The band chosen lies over the alert button: its tooltip would cover the map's top left squares.
+    jeu.Deplace({5, 5});
     jeu.Attend("« DEPLACEZ VOTRE FLOTTE »", 10,
                [&](const plat::Image& e) { return LigneMontre(e, planche, "DEPLACEZ VOTRE FLOTTE"); });
     const auto flotteEn = [&](const plat::Image& e, Point p) {
