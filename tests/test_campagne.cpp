@@ -23,17 +23,6 @@ extern char** environ;
 namespace vorn::test {
 namespace {
 
-const char* const carteDeuxLignes =
-    "000000000"
-    "000000000"
-    "000550000"
-    "111111111"
-    "111111111"
-    "000000000"
-    "000000000"
-    "000000000"
-    "000000000";
-
 using CampagneMenu = Campagne;
 
 TEST_F(CampagneMenu, EachSquadronMetStartsABattleOfItsStrength) {

@@ -17,6 +17,17 @@ namespace vorn::test {
 
 // One digit per square, rows from the top, written as a map file.
 std::string TexteCarte(std::string_view chiffres);
+// Two rows of open sea under a row with two ports.
+inline constexpr const char* carteDeuxLignes =
+    "000000000"
+    "000000000"
+    "000550000"
+    "111111111"
+    "111111111"
+    "000000000"
+    "000000000"
+    "000000000"
+    "000000000";
 
 // Plays the battles of a campaign when called on every block: lays the afloat ships along y from row 0 in
 // columns 0, 2, 4, 6, 8, presses the alert, and fires on the first intact enemy cell, or on water while a

@@ -6,18 +6,6 @@
 namespace vorn::test {
 namespace {
 
-// Two rows of open sea under a row with two ports.
-const char* const carteDeuxLignes =
-    "000000000"
-    "000000000"
-    "000550000"
-    "111111111"
-    "111111111"
-    "000000000"
-    "000000000"
-    "000000000"
-    "000000000";
-
 using CampagnePreparation = Campagne;
 
 TEST_F(CampagnePreparation, MapNumberIsDrawnFirstAndOnlyFleetFlagshipAndPortsAreDrawn) {

@@ -122,17 +122,6 @@ TEST_F(CombatClavier, WholeBattleFromTheMenuToTheVictoryWithKeysOnly) {
 
 using CampagneClavier = AuClavier<Campagne>;
 
-const char* const carteDeuxLignes =
-    "000000000"
-    "000000000"
-    "000550000"
-    "111111111"
-    "111111111"
-    "000000000"
-    "000000000"
-    "000000000"
-    "000000000";
-
 TEST_F(CampagneClavier, LegFromTheMenuThroughABattleAndBackOnTheMapWithKeysOnly) {
     // Start (4, 3); a squadron of strength 2 at (3, 4); the forbidden zone above row 3 but for two ports.
     EcritCartes(TexteCarte(carteDeuxLignes));

@@ -274,51 +274,28 @@ TEST_F(ClavierPlateau, KeysDoNothingWhereTheMouseDoesNothing) {
     const struct {
         const char* nom;
         void (*prepare)(FrmBase&);
+        int32_t etat;  // set after the set-up, unless 0
+        int vue;       // view button clicked after the set-up, unless 0
         std::initializer_list<Touche> touches;
     } cas[] = {
-        {"aucune partie", [](FrmBase&) {}, toutes},
-        {"A avec une flotte incomplète", PlacementAvance, {Touche::A}},
-        {"tour de l'ennemi",
-         [](FrmBase& b) {
-             TourCombat(b);
-             b.etat = Etat::TirEnnemi;
-         },
-         toutes},
-        {"rapport",
-         [](FrmBase& b) {
-             TourCombat(b);
-             b.imgBTG_Click(3);
-         },
-         toutes},
-        {"texte en cours",
-         [](FrmBase& b) {
-             Placement(b);
-             b.etat = Etat::Occupe;
-         },
-         toutes},
-        {"combat gagné",
-         [](FrmBase& b) {
-             TourCombat(b);
-             b.etat = Etat::Victoire;
-         },
-         toutes},
-        {"flotte perdue",
-         [](FrmBase& b) {
-             TourCombat(b);
-             b.etat = Etat::Defaite;
-         },
-         toutes},
-        {"carte vue pendant le combat",
-         [](FrmBase& b) {
-             TourMission(b);
-             b.imgBTG_Click(1);
-         },
-         toutes},
+        {"aucune partie", [](FrmBase&) {}, 0, 0, toutes},
+        {"A avec une flotte incomplète", PlacementAvance, 0, 0, {Touche::A}},
+        {"tour de l'ennemi", TourCombat, Etat::TirEnnemi, 0, toutes},
+        {"rapport", TourCombat, 0, 3, toutes},
+        {"texte en cours", Placement, Etat::Occupe, 0, toutes},
+        {"combat gagné", TourCombat, Etat::Victoire, 0, toutes},
+        {"flotte perdue", TourCombat, Etat::Defaite, 0, toutes},
+        {"carte vue pendant le combat", TourMission, 0, 1, toutes},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
-        const auto avant = Joue(c.prepare, [] {});
-        const auto apres = Joue(c.prepare, [&] {
+        const auto prepare = [&c](FrmBase& b) {
+            c.prepare(b);
+            if (c.etat) b.etat = c.etat;
+            if (c.vue) b.imgBTG_Click(c.vue);
+        };
+        const auto avant = Joue(prepare, [] {});
+        const auto apres = Joue(prepare, [&] {
             Touches(c.touches);
             // Held down, the keys of one step would repeat it.
             for (Touche t : c.touches) plat::PousseRepetition(*frmBase, t);
