@@ -325,44 +325,45 @@ bool CadreMontre(const FrmBase& b, const plat::Controle& ecran, const plat::Cont
 
 TEST_F(ClavierPlateau, CursorShowsAtTheFirstKeyStaysOnTheLastTargetAndGoesWithThePointer) {
     Joue(PlacementAvance, [] {});
-    FrmBase& b = *base;
+    const FrmBase* b = base.get();
     // Placement: the first arrow shows the frame on the first cell without moving it.
     Touches({Touche::Droite});
     plat::DoEvents();
-    EXPECT_TRUE(CadreMontre(b, b.pctEcranG, b.imgCurseurG));
-    EXPECT_EQ(b.imgCurseurG.left(), 8 - 3);
+    EXPECT_TRUE(CadreMontre(*b, b->pctEcranG, b->imgCurseurG));
+    EXPECT_EQ(b->imgCurseurG.left(), 8 - 3);
     // A ship picked is the cursor: the frame goes, and comes back where the ship was dropped.
     Touches({Touche::Chiffre3, Touche::Droite, Touche::Droite, Touche::Droite, Touche::Entree});
     Attend(1);
-    EXPECT_EQ(b.grilleJoueur[3][0], 3);
-    EXPECT_TRUE(b.imgCurseurG.visible());
-    EXPECT_EQ(b.imgCurseurG.left(), 8 + 32 * 3 - 3);
+    EXPECT_EQ(b->grilleJoueur[3][0], 3);
+    EXPECT_TRUE(b->imgCurseurG.visible());
+    EXPECT_EQ(b->imgCurseurG.left(), 8 + 32 * 3 - 3);
     // The pointer over the grid takes over.
     DeplaceBase(XCaseG(6), YCase(6));
     plat::DoEvents();
-    EXPECT_FALSE(b.imgCurseurG.visible());
+    EXPECT_FALSE(b->imgCurseurG.visible());
 
     Joue(TourCombat, [] {});
+    b = base.get();
     Touches({Touche::Gauche});
     plat::DoEvents();
-    EXPECT_TRUE(CadreMontre(b, b.pctEcranD, b.imgCurseurD));
-    EXPECT_EQ(b.imgCurseurD.left(), 8 + 32 * 4 - 3) << "the target starts on the centre cell";
+    EXPECT_TRUE(CadreMontre(*b, b->pctEcranD, b->imgCurseurD));
+    EXPECT_EQ(b->imgCurseurD.left(), 8 + 32 * 4 - 3) << "the target starts on the centre cell";
     // A click fires elsewhere: the next key shows the target on that cell.
     ClicBase(XCaseD(1), YCase(7));
     plat::DoEvents();
-    EXPECT_FALSE(b.imgCurseurD.visible());
-    EXPECT_EQ(b.grilleEnnemi[1][7], -1);
-    b.etat = Etat::TourJoueur;
+    EXPECT_FALSE(b->imgCurseurD.visible());
+    EXPECT_EQ(b->grilleEnnemi[1][7], -1);
+    base->etat = Etat::TourJoueur;
     Touches({Touche::Espace});
     plat::DoEvents();
-    EXPECT_TRUE(b.imgCurseurD.visible());
-    EXPECT_EQ(b.imgCurseurD.left(), 8 + 32 * 1 - 3);
-    EXPECT_EQ(b.imgCurseurD.top(), 3 + 32 * 7 - 3);
-    EXPECT_EQ(b.etat, Etat::TourJoueur) << "the key that shows the target does not fire";
+    EXPECT_TRUE(b->imgCurseurD.visible());
+    EXPECT_EQ(b->imgCurseurD.left(), 8 + 32 * 1 - 3);
+    EXPECT_EQ(b->imgCurseurD.top(), 3 + 32 * 7 - 3);
+    EXPECT_EQ(b->etat, Etat::TourJoueur) << "the key that shows the target does not fire";
     // The report takes the grid away, and its frame with it.
     Touches({Touche::F3});
     plat::DoEvents();
-    EXPECT_FALSE(b.imgCurseurD.visible());
+    EXPECT_FALSE(b->imgCurseurD.visible());
 }
 
 }  // namespace
