@@ -83,4 +83,29 @@ TEST(Surface, SizingToThePictureAndImageControlsTakeThePicturesSize) {
     EXPECT_EQ(vue.pixel(15, 5), noir);
 }
 
+TEST(Surface, MaskedImageLetsTheSurfaceShowWhereTheMaskIsWhiteUntilAPlainPictureReplacesIt) {
+    vorn::test::InitialiseSansEcran();
+    constexpr plat::Couleur blanc{255, 255, 255};
+    plat::Forme f(10, 10);
+    plat::Controle ecran, cadre;
+    ecran.Move(0, 0, 10, 10);
+    ecran.faitSurface(bleu);
+    ecran.ajouteA(f);
+    ecran.Refresh();
+    // Left column: the picture's own colour (mask black); right column: the screen below (mask white, picture
+    // black).
+    plat::Image image(2, 1, noir), masque(2, 1, blanc);
+    image.metPixel(0, 0, rouge);
+    masque.metPixel(0, 0, noir);
+    cadre.Move(4, 4);
+    cadre.ajouteA(ecran);
+    cadre.setPicture(image, masque);
+    EXPECT_EQ(f.compose().pixel(4, 4), rouge);
+    EXPECT_EQ(f.compose().pixel(5, 4), bleu);
+    // What the screen's own picture holds is untouched.
+    EXPECT_EQ(ecran.pic().pixel(4, 4), bleu);
+    cadre.setPicture(image);
+    EXPECT_EQ(f.compose().pixel(5, 4), noir);
+}
+
 }  // namespace
