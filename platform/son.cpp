@@ -64,7 +64,7 @@ struct Zefutil::Impl {
     // Set once the device could not be opened: the game then plays silently, as it would without sound card.
     bool sansAudio = false;
     SDL_AudioDeviceID peripherique = 0;
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec actuel{};
     std::unique_ptr<Mixeur> mixeur;
     // Sounds already in the device's format; a file that could not be read stays empty.
     std::map<std::string, Mixeur::Son> sons;
@@ -99,9 +99,9 @@ struct Zefutil::Impl {
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
                                     SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         if (id == 0) return false;
-        if (obtenu.format != spec.format || obtenu.channels != spec.channels || obtenu.freq != spec.freq)
+        if (obtenu.format != actuel.format || obtenu.channels != actuel.channels || obtenu.freq != actuel.freq)
             sons.clear();
-        spec = obtenu;
+        actuel = obtenu;
         mixeur = std::make_unique<Mixeur>(obtenu.format, obtenu.silence);
         peripherique = id;
         SDL_PauseAudioDevice(peripherique, 0);
@@ -129,7 +129,7 @@ struct Zefutil::Impl {
         Uint32 octets = 0;
         if (SDL_LoadWAV_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1, &wav, &tampon, &octets)) {
             SDL_AudioStream* flux =
-                SDL_NewAudioStream(wav.format, wav.channels, wav.freq, spec.format, spec.channels, spec.freq);
+                SDL_NewAudioStream(wav.format, wav.channels, wav.freq, actuel.format, actuel.channels, actuel.freq);
             if (flux && SDL_AudioStreamPut(flux, tampon, static_cast<int>(octets)) == 0 &&
                 SDL_AudioStreamFlush(flux) == 0) {
                 auto converti = std::make_shared<std::vector<uint8_t>>(SDL_AudioStreamAvailable(flux));

@@ -192,13 +192,13 @@ TEST(Art, SoundsAreShortMonoPcm) {
         char nom[16];
         std::snprintf(nom, sizeof nom, "data%04d", k);
         std::string chemin = dossierDonnees() + "/" + nom;
-        SDL_AudioSpec spec;
+        SDL_AudioSpec lu;
         Uint8* tampon = nullptr;
         Uint32 octets = 0;
-        ASSERT_NE(SDL_LoadWAV(chemin.c_str(), &spec, &tampon, &octets), nullptr) << nom << ": " << SDL_GetError();
-        EXPECT_EQ(spec.channels, 1) << nom;
-        EXPECT_EQ(spec.format, AUDIO_S16LSB) << nom;
-        double secondes = octets / 2.0 / spec.freq;
+        ASSERT_NE(SDL_LoadWAV(chemin.c_str(), &lu, &tampon, &octets), nullptr) << nom << ": " << SDL_GetError();
+        EXPECT_EQ(lu.channels, 1) << nom;
+        EXPECT_EQ(lu.format, AUDIO_S16LSB) << nom;
+        double secondes = octets / 2.0 / lu.freq;
         EXPECT_GT(secondes, 0.03) << nom;
         EXPECT_LE(secondes, 2.1) << nom;
         SDL_FreeWAV(tampon);
