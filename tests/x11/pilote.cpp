@@ -63,6 +63,15 @@ void Dors(double secondes) {
 
 // ---------------------------------------------------------------- X server
 
+namespace {
+pid_t PidDuVerrou(const std::string& numero) {
+    std::ifstream verrou("/tmp/.X" + numero + "-lock");
+    long pid = -1;
+    verrou >> pid;
+    return verrou ? static_cast<pid_t>(pid) : -1;
+}
+}  // namespace
+
 ServeurX::ServeurX(const std::string& taille) {
     // Above the numbers the shell tests scan, and each one checked: other builds share this machine.
     for (int d = 300; d < 400 && pid_ < 0; ++d) {
@@ -77,7 +86,9 @@ ServeurX::ServeurX(const std::string& taille) {
         while (Maintenant() < fin) {
             int statut = 0;
             if (waitpid(pid, &statut, WNOHANG) == pid) break;  // taken meanwhile: try the next number
-            if (std::filesystem::exists("/tmp/.X11-unix/X" + n) &&
+            // The lock holds the pid of the server that won the number: another test may have started
+            // one there at the same moment, and its socket would answer for ours.
+            if (std::filesystem::exists("/tmp/.X11-unix/X" + n) && PidDuVerrou(n) == pid &&
                 Execute({"xdpyinfo", "-display", ":" + n}) == 0) {
                 pret = true;
                 break;
