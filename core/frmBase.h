@@ -9,6 +9,7 @@
 
 #include "board/zones.h"
 #include "core/cibleEnnemi.h"
+#include "core/niveau.h"
 #include "core/types.h"
 #include "platform/forme.h"
 #include "platform/pompe.h"
@@ -42,6 +43,8 @@ public:
     int16_t superTir = 0;
     int16_t chercheur = 0;
     int16_t portOuvert = 0;
+    // The opponent the player chose, for the battles to come.
+    Niveau niveau = Niveau::normal;
 
     // Values that event routines keep between calls, for the life of the window.
     MemoireTir tirCombatStatic, tirMissionStatic;
