@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "board/zones.h"
+#include "core/ciblage.h"
 #include "core/cibleEnnemi.h"
 #include "core/niveau.h"
 #include "core/types.h"
@@ -45,6 +46,9 @@ public:
     int16_t portOuvert = 0;
     // The opponent the player chose, for the battles to come.
     Niveau niveau = Niveau::normal;
+    // The opponent of the battle under way, taken from niveau when it starts, and what it has seen.
+    Niveau niveauCombat = Niveau::normal;
+    JournalTirs journalEnnemi;
 
     // Values that event routines keep between calls, for the life of the window.
     MemoireTir tirCombatStatic, tirMissionStatic;

@@ -10,6 +10,9 @@ void FrmBase::NouveauCombat() {
     grilleEnnemi = {};
     grilleJoueur = {};
     for (int32_t k = 1; k <= 5; ++k) navirePose[k] = 0;
+    // A level chosen during a game takes effect here, at the next battle.
+    niveauCombat = niveau;
+    journalEnnemi.Efface();
 
     // One 40-pixel ship picture per enemy ship, whatever ships make up the fleet.
     pctBat.Move(pctBat.left(), pctBat.top(), 40 * forceEnnemie, pctBat.height());
