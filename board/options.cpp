@@ -16,6 +16,8 @@ void FrmBase::ReprendOptions() {
         aideMasquee = -1;
         EffaceTooltips();
     }
+    niveau = niveauCombat = p.niveau;
+    if (!aideMasquee) RemetTooltips();
 }
 
 void FrmBase::imgDivers_Click(int index) {
@@ -57,7 +59,7 @@ void FrmBase::imgDivers_Click(int index) {
     }
     pctBV.Refresh();
     // Kept for the next run as soon as it changes.
-    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0});
+    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
 }
 
 void FrmBase::imgInter_Click(int index) {

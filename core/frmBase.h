@@ -46,9 +46,11 @@ public:
     int16_t portOuvert = 0;
     // The opponent the player chose, for the battles to come.
     Niveau niveau = Niveau::normal;
-    // The opponent of the battle under way, taken from niveau when it starts, and what it has seen.
+    // The opponent of the battle under way, taken from niveau when it starts, and what it has seen; between
+    // battles, the level the next one will use.
     Niveau niveauCombat = Niveau::normal;
     JournalTirs journalEnnemi;
+    bool combatEnCours = false;
 
     // Values that event routines keep between calls, for the life of the window.
     MemoireTir tirCombatStatic, tirMissionStatic;
@@ -69,6 +71,9 @@ public:
     plat::Controle imgBat, imgRadar, imgMove;
     // The keyboard cursor of each screen: a frame around the cell the keys act on, over the screen's picture.
     plat::Controle imgCurseurG, imgCurseurD;
+    // The level selector's click area on the option bar, and the random-placement button beside the panel.
+    plat::Controle imgNiveau, imgHasard;
+    plat::Image picNiveaux;  // the picture "niveaux", loaded with the others
     CtlAnim ctlAnim1, ctlAnim2;
     plat::Zefutil zefUt;
     plat::Minuterie Timer1, radar;
@@ -131,6 +136,18 @@ public:
     void imgQuitte_Click(int index);
     // The options kept from an earlier run, over the defaults the window loads with.
     void ReprendOptions();
+    // ---- The computer's level and the fleet laid at random.
+    // The battle is over: the chosen level becomes the one in effect.
+    void FinCombat();
+    // Draws the selector on the option bar: the lever at niveau, the letter of niveauCombat lit.
+    void AfficheNiveau();
+    // Facile, Normal, Difficile in turn; kept with the options; during a game, for the next battle.
+    void imgNiveau_Click(int index);
+    // The level's tooltip, which names it.
+    std::string BulleNiveau() const;
+    void imgHasard_Click(int index);
+    // Lays every ship still on the panel (the one held included) at a random free place, each as a drop by hand.
+    void DispositionHasard();
     // ---- Keys of the game window.
     void Form_KeyDown(const plat::AppuiTouche& touche);
     // Hides the keyboard cursors; the next new battle puts them back on their first cells.

@@ -62,7 +62,7 @@ void FrmBase::PartieCombat() {
     EchangeSalves(false, n);
     // The counter showed twice the player's shots at the winning one.
     if (etat == Etat::Victoire || etat == Etat::Defaite)
-        EnregistreCombat(etat == Etat::Victoire, uint32_t(n - 1) / 2);
+        EnregistreCombat(etat == Etat::Victoire, uint32_t(n - 1) / 2, niveauCombat);
     colSatellite = -10;
     // A won or lost battle stays on the board until the quit control.
     AttendEtat({Etat::Aucun});
@@ -96,12 +96,13 @@ void FrmBase::PartieMission() {
         if (etat == Etat::Aucun) return;
         if (etat == Etat::MVictoire) ++escadres;
         if (etat == Etat::Defaite || carte[flotteX][flotteY] == 8) {
-            EnregistreCampagne(etat != Etat::Defaite, escadres);
+            EnregistreCampagne(etat != Etat::Defaite, escadres, niveauCombat);
             colSatellite = -10;
             AttendEtat({Etat::Aucun});
             return;
         }
         // The squadron is beaten and the campaign goes on.
+        FinCombat();
         carte[flotteX][flotteY] = 1;
         Fond(zones::fond::ecranD, pctEcranG, 0, 0);
         Sprite(zones::planche::alerteEteinte, pctBH, 206, 1);
@@ -149,11 +150,20 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n) {
 
 void FrmBase::RemiseFinPartie() {
     CacheCurseursClavier();
+    imgHasard.setVisible(false);
+    FinCombat();
     pctTir.setVisible(false);
     pctTir.Move(295, 17, 212, 35);
     pctBat.setVisible(false);
     imgRadar.setVisible(false);
     radar.setEnabled(false);
+}
+
+void FrmBase::FinCombat() {
+    // A level chosen during the battle is now the one in effect.
+    combatEnCours = false;
+    niveauCombat = niveau;
+    AfficheNiveau();
 }
 
 void FrmBase::AfficheCompteur(int32_t n) {
