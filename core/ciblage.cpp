@@ -2,6 +2,7 @@
 #include "core/ciblage.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "core/navires.h"
@@ -79,7 +80,26 @@ Masque Ouvertes(const JournalTirs& j) {
 constexpr double distractionFacile = 0.82;
 
 // How sharply the search prefers the likeliest cells: the weight's power that draws a cell.
-constexpr int32_t exposantRecherche = 8;
+constexpr int32_t exposantRecherche = 16;
+// How much of the grid's own shape the search discounts: on an empty grid the centre holds more positions than
+// the edges, which a player who lays his fleet along the edges would turn against it.
+constexpr double aplanissement = 0.5;
+
+// Per cell, the discount of the grid's shape: the positions of the whole fleet through the cell on an empty
+// grid, to the power -aplanissement * exposantRecherche.
+struct Forme {
+    std::array<double, nombreCases> facteur{};
+    Forme() {
+        std::array<double, nombreCases> n{};
+        for (int32_t t = 1; t <= 4; ++t)
+            for (const Masque p : PositionsDe(t)) PourChaqueCase(p, [&](int32_t i) { n[i] += t == 4 ? 2 : 1; });
+        for (int32_t i = 0; i < nombreCases; ++i) facteur[i] = std::pow(n[i], -aplanissement * exposantRecherche);
+    }
+};
+const Forme& Geometrie() {
+    static const Forme forme;
+    return forme;
+}
 
 }  // namespace
 
@@ -180,7 +200,7 @@ Cellule ChoisitCibleDifficile(const JournalTirs& j, const std::function<double()
         std::array<double, nombreCases> chances{};
         PourChaqueCase(libres, [&](int32_t i) {
             const double w = poids[i];
-            double c = 1.0;
+            double c = Geometrie().facteur[i];
             for (int32_t k = 0; k < exposantRecherche; ++k) c *= w;
             chances[i] = c;
             total += c;
