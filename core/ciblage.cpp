@@ -79,27 +79,11 @@ Masque Ouvertes(const JournalTirs& j) {
 // Share of the Facile opponent's shots that leave a hit ship alone and fire anywhere instead.
 constexpr double distractionFacile = 0.82;
 
-// How sharply the search prefers the likeliest cells: the weight's power that draws a cell.
-constexpr int32_t exposantRecherche = 16;
-// How much of the grid's own shape the search discounts: on an empty grid the centre holds more positions than
-// the edges, which a player who lays his fleet along the edges would turn against it.
-constexpr double aplanissement = 0.5;
-
-// Per cell, the discount of the grid's shape: the positions of the whole fleet through the cell on an empty
-// grid, to the power -aplanissement * exposantRecherche.
-struct Forme {
-    std::array<double, nombreCases> facteur{};
-    Forme() {
-        std::array<double, nombreCases> n{};
-        for (int32_t t = 1; t <= 4; ++t)
-            for (const Masque p : PositionsDe(t)) PourChaqueCase(p, [&](int32_t i) { n[i] += t == 4 ? 2 : 1; });
-        for (int32_t i = 0; i < nombreCases; ++i) facteur[i] = std::pow(n[i], -aplanissement * exposantRecherche);
-    }
-};
-const Forme& Geometrie() {
-    static const Forme forme;
-    return forme;
-}
+// The search draws a cell with a chance of (positions through it / room there ^ aplanissement) ^ exposant:
+// sharp enough to stay near the likeliest cells, flat enough that no layout is always looked at last. Tuned
+// with quelvorn-sim (mean and worst layout).
+constexpr int32_t exposantRecherche = 32;
+constexpr double aplanissement = 0.7;
 
 }  // namespace
 
@@ -109,6 +93,7 @@ void JournalTirs::Note(const ResultatTir& r) {
     tirees_ |= ici;
     const int32_t t = r.navire;
     if (t < 1 || t > 4) return;
+    touchees_ |= ici;
     ouvertes_[t] |= ici;
     if (!r.coule) return;
     aFlot_[t] = std::max(0, aFlot_[t] - 1);
@@ -185,22 +170,38 @@ Cellule ChoisitCibleDifficile(const JournalTirs& j, const std::function<double()
     }
     // Searching: every position of every ship afloat that no shot rules out.
     const bool enSuivi = vu;
-    if (!vu)
-        for (int32_t t = 1; t <= 4; ++t) {
-            if (j.aFlot(t) == 0) continue;
-            const Masque interdites = tirees & ~j.ouvertes(t);
-            for (const Masque p : PositionsDe(t))
-                if ((p & interdites).Vide()) ajoute(p, static_cast<uint32_t>(j.aFlot(t)));
-        }
+    std::array<uint32_t, nombreCases> recherche{};
+    for (int32_t t = 1; t <= 4; ++t) {
+        if (j.aFlot(t) == 0) continue;
+        const Masque interdites = tirees & ~j.ouvertes(t);
+        for (const Masque p : PositionsDe(t))
+            if ((p & interdites).Vide())
+                PourChaqueCase(p & libres, [&](int32_t i) { recherche[i] += static_cast<uint32_t>(j.aFlot(t)); });
+    }
+    // Following a ship, among cells as likely for it, the one likeliest to hold another too.
+    std::array<uint64_t, nombreCases> score{};
+    for (int32_t i = 0; i < nombreCases; ++i)
+        score[i] = enSuivi ? (uint64_t{poids[i]} << 24) + recherche[i] : recherche[i];
+    if (!enSuivi) poids = recherche;
 
     if (!enSuivi) {
-        // Searching, it draws among the likeliest cells rather than always the likeliest: a fleet laid where a
-        // fixed order looks last would beat it every time.
+        // Searching, it draws among the likeliest cells rather than always taking the likeliest: a fleet laid
+        // where a fixed order looks last would beat it every time. And it weighs each cell against the room the
+        // ships afloat have there around the hits alone, misses aside: the grid's edges and the wrecks leave
+        // less room, which a fleet laid along the edges or against sunk ships would otherwise turn against it.
+        std::array<uint32_t, nombreCases> place{};
+        for (int32_t t = 1; t <= 4; ++t) {
+            if (j.aFlot(t) == 0) continue;
+            const Masque interdites = j.touchees() & ~j.ouvertes(t);
+            for (const Masque p : PositionsDe(t))
+                if ((p & interdites).Vide())
+                    PourChaqueCase(p, [&](int32_t i) { place[i] += static_cast<uint32_t>(j.aFlot(t)); });
+        }
         double total = 0.0;
         std::array<double, nombreCases> chances{};
         PourChaqueCase(libres, [&](int32_t i) {
             const double w = poids[i];
-            double c = Geometrie().facteur[i];
+            double c = place[i] > 0 ? std::pow(static_cast<double>(place[i]), -aplanissement * exposantRecherche) : 0.0;
             for (int32_t k = 0; k < exposantRecherche; ++k) c *= w;
             chances[i] = c;
             total += c;
@@ -214,14 +215,14 @@ Cellule ChoisitCibleDifficile(const JournalTirs& j, const std::function<double()
             if (choisie >= 0) return CaseDe(choisie);
         }
     }
-    uint32_t meilleur = 0;
+    uint64_t meilleur = 0;
     Masque meilleures;
     PourChaqueCase(libres, [&](int32_t i) {
-        if (poids[i] > meilleur) {
-            meilleur = poids[i];
+        if (score[i] > meilleur) {
+            meilleur = score[i];
             meilleures = {};
         }
-        if (poids[i] == meilleur) meilleures |= Masque::De(CaseDe(i));
+        if (score[i] == meilleur) meilleures |= Masque::De(CaseDe(i));
     });
     return Parmi(meilleures, rnd);
 }

@@ -54,6 +54,8 @@ public:
 
     const std::vector<ResultatTir>& tirs() const { return tirs_; }
     Masque tirees() const { return tirees_; }
+    // Every hit, open or not.
+    Masque touchees() const { return touchees_; }
     // Hits on ships of that kind (1..4) not yet known to belong to a sunk ship.
     Masque ouvertes(int32_t navire) const { return ouvertes_[navire]; }
     // Ships of that kind still afloat as far as the texts told: 1 or 0, and 0..2 patrol boats.
@@ -62,7 +64,7 @@ public:
 
 private:
     std::vector<ResultatTir> tirs_;
-    Masque tirees_;
+    Masque tirees_, touchees_;
     std::array<Masque, 5> ouvertes_{};
     std::array<int32_t, 5> aFlot_{0, 1, 1, 1, 2};
 };
