@@ -370,3 +370,42 @@ TEST(PalmaresNiveaux, AFileOfBeforeTheLevelsIsNormalsAndEachLevelCountsApart) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// Both fire routines, the campaign's too, ask the battle's level and record what the shot showed: a lone patrol
+// boat hit once with water on three sides is finished on the fourth, and its last-cell text is in the record.
+TEST_F(Plateau, TheBattlesLevelFiresInBothKindsAndRecordsWhatItShowed) {
+    for (const bool mission : {false, true}) {
+        SCOPED_TRACE(mission ? "mission" : "combat");
+        plat::RemplaceHasard([] { return 0.5; });
+        base->niveauCombat = Niveau::difficile;
+        base->journalEnnemi.Efface();
+        base->grilleJoueur = {};
+        base->grilleJoueur[7][7] = 3;  // the fleet lives on
+        base->grilleJoueur[3][2] = 4;
+        base->navireAFlot = {0, -1, -1, -1, -1, -1};
+        base->navireIntacts = {0, 0, 0, 3, 1, 0};
+        base->journalEnnemi.Note({{2, 2}, 4, false});
+        for (const Cellule c : {Cellule{2, 1}, Cellule{2, 3}, Cellule{1, 2}}) base->journalEnnemi.Note({c, 0, false});
+        for (const Cellule c : {Cellule{2, 2}, Cellule{2, 1}, Cellule{2, 3}, Cellule{1, 2}}) base->grilleJoueur[c.x][c.y] = -1;
+        base->etat = mission ? Etat::MTirEnnemi : Etat::TirEnnemi;
+        if (mission)
+            base->TirEnnemiMission();
+        else
+            base->TirEnnemiCombat();
+        plat::RemplaceHasard({});
+        EXPECT_EQ(base->grilleJoueur[3][2], -1);
+        ASSERT_EQ(base->journalEnnemi.tirs().size(), 5u);
+        const ResultatTir r = base->journalEnnemi.tirs().back();
+        EXPECT_EQ(r.c, (Cellule{3, 2}));
+        EXPECT_EQ(r.navire, 4);
+        EXPECT_TRUE(r.coule);
+        EXPECT_EQ(base->navireAFlot[4], mission ? 0 : -1);
+        EXPECT_EQ(base->etat, mission ? Etat::MTourJoueur : Etat::TourJoueur);
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
