@@ -409,3 +409,24 @@ TEST_F(Plateau, TheBattlesLevelFiresInBothKindsAndRecordsWhatItShowed) {
 
 }  // namespace
 }  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The new controls' tooltips name the level and their key, and go and come back with the help option.
+TEST_F(Plateau, TheLevelAndRandomTooltipsNameTheirKeysAndFollowTheHelpOption) {
+    base->Show();
+    EXPECT_EQ(base->imgNiveau.tooltip, "Niveau de l'adversaire : Normal (N)");
+    EXPECT_EQ(base->imgHasard.tooltip, "Disposition au hasard (H)");
+    base->imgDivers_Click(2);
+    EXPECT_EQ(base->imgNiveau.tooltip, "");
+    EXPECT_EQ(base->imgHasard.tooltip, "");
+    base->imgNiveau_Click(0);
+    EXPECT_EQ(base->imgNiveau.tooltip, "");
+    base->imgDivers_Click(2);
+    EXPECT_EQ(base->imgNiveau.tooltip, "Niveau de l'adversaire : Difficile (N)");
+    EXPECT_EQ(base->imgHasard.tooltip, "Disposition au hasard (H)");
+}
+
+}  // namespace
+}  // namespace vorn::test
