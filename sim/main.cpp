@@ -30,7 +30,7 @@ constexpr std::string_view aide =
     "battles, mean, sd, min, p5, p25, p50, p75, p95, max (shots to sink the fleet),\n"
     "salvos_per_second, and the time of one decision in whole microseconds: the 99.9th\n"
     "percentile (decision_us_p99_9) and the slowest (decision_us_max, which a busy machine's\n"
-    "scheduler inflates).\n"
+    "scheduler inflates), and how many decisions took over a millisecond (decisions_over_1ms).\n"
     "\n"
     "  --niveau L       the computer's level (default normal, the specified computer)\n"
     "  --battles N      battles to play, N >= 1 (default 10000)\n"
@@ -257,6 +257,12 @@ class Tireur {
         }
         return tirs;
     }
+    // Decisions slower than a millisecond.
+    uint64_t Lentes() const {
+        uint64_t n = 0;
+        for (size_t us = 1000; us < decisions_.size(); ++us) n += decisions_[us];
+        return n;
+    }
     // Decision time in whole microseconds at that share (0..1) of the decisions, by nearest rank.
     int64_t Decision(double part) const {
         uint64_t total = 0;
@@ -415,10 +421,11 @@ int main(int argc, char** argv) {
     std::printf(
         "{\"niveau\": \"%s\", \"battles\": %llu, \"mean\": %.4f, \"sd\": %.4f, \"min\": %d, \"p5\": %d, "
         "\"p25\": %d, \"p50\": %d, \"p75\": %d, \"p95\": %d, \"max\": %d, \"salvos_per_second\": %.0f, "
-        "\"decision_us_p99_9\": %lld, \"decision_us_max\": %lld%s}\n",
+        "\"decision_us_p99_9\": %lld, \"decision_us_max\": %lld, \"decisions_over_1ms\": %llu%s}\n",
         NomNiveau(opt.niveau), static_cast<unsigned long long>(opt.battles), moyenne, ecartType, centile(0),
         centile(5), centile(25), centile(50), centile(75), centile(95), centile(100),
         secondes > 0 ? salves / secondes : 0.0, static_cast<long long>(tireur.Decision(0.999)),
-        static_cast<long long>(tireur.Decision(1.0)), disposition.c_str());
+        static_cast<long long>(tireur.Decision(1.0)), static_cast<unsigned long long>(tireur.Lentes()),
+        disposition.c_str());
     return 0;
 }
