@@ -1,7 +1,6 @@
 // The game window: its controls, outline, pictures, clock and drag strip.
 #include <array>
 #include <string>
-#include <utility>
 
 #include "board/zonesNiveaux.h"
 #include "core/frmBase.h"
@@ -237,12 +236,7 @@ void FrmBase::ChargeImages() {
         Sprite(zones::planche::aideAllumee, pctBV, 6, 156);
     picNiveaux = plat::Image::Charge(cheminDonnees + "niveaux");
     AfficheNiveau();
-    {
-        const zones::Zone z = zones::niveaux::hasard(false);
-        plat::Image im(z.w, z.h);
-        plat::Blt(picNiveaux, z.x, z.y, z.w, z.h, im, 0, 0);
-        imgHasard.setPicture(std::move(im));
-    }
+    FaceHasard(false);
     pctTir.setVisible(true);
     for (plat::Controle* c : {&pctBH, &pctBV, &pctEcranD, &pctEcranG, &pctBat, &pctTir}) c->Refresh();
 }

@@ -1,5 +1,6 @@
 // The level selector of the option bar and the random-placement button beside the placement panel.
 #include <string>
+#include <utility>
 
 #include "board/zonesNiveaux.h"
 #include "core/frmBase.h"
@@ -31,6 +32,14 @@ const char* TexteNiveau(Niveau n) {
 
 }  // namespace
 
+void FrmBase::FaceHasard(bool enfonce) {
+    if (picNiveaux.vide()) return;
+    const zones::Zone z = N::hasard(enfonce);
+    plat::Image im(z.w, z.h);
+    plat::Blt(picNiveaux, z.x, z.y, z.w, z.h, im, 0, 0);
+    imgHasard.setPicture(std::move(im));
+}
+
 std::string FrmBase::BulleNiveau() const {
     return std::string("Niveau de l'adversaire : ") + NomNiveau(niveau) + " (N)";
 }
@@ -57,7 +66,10 @@ void FrmBase::imgNiveau_Click(int) {
 void FrmBase::imgHasard_Click(int) {
     if (etat != Etat::Placement) return;
     JoueSon("data0005");
+    // Pressed, its lamp lit, while the ships go down.
+    FaceHasard(true);
     DispositionHasard();
+    FaceHasard(false);
 }
 
 }  // namespace vorn

@@ -146,6 +146,8 @@ public:
     // The level's tooltip, which names it.
     std::string BulleNiveau() const;
     void imgHasard_Click(int index);
+    // The random-placement button's picture, raised or pressed.
+    void FaceHasard(bool enfonce);
     // Lays every ship still on the panel (the one held included) at a random free place, each as a drop by hand.
     void DispositionHasard();
     // ---- Keys of the game window.
