@@ -100,13 +100,23 @@ std::optional<std::string> LitDisposition(std::string_view texte, vorn::Grille& 
         const size_t fin = std::min(texte.find_first_of(" \t", i), texte.size());
         const std::string_view mot = texte.substr(i, fin - i);
         i = fin;
+        const std::string m(mot);
+        // id ':' x ',' y ',' h|v, each number a few decimal digits at most.
         int id = 0, x = 0, y = 0;
         char sens = 0;
-        char reste = 0;
-        const std::string m(mot);
-        if (std::sscanf(m.c_str(), "%d:%d,%d,%c%c", &id, &x, &y, &sens, &reste) != 4 ||
-            (sens != 'h' && sens != 'v'))
-            return "'" + m + "' is not id:x,y,h or id:x,y,v";
+        {
+            const char* p = m.data();
+            const char* const fin = m.data() + m.size();
+            bool bon = true;
+            for (auto [v, apres] : {std::pair{&id, ':'}, std::pair{&x, ','}, std::pair{&y, ','}}) {
+                const auto [q, err] = std::from_chars(p, fin, *v);
+                bon = bon && err == std::errc{} && q < fin && *q == apres && q - p <= 3;
+                if (!bon) break;
+                p = q + 1;
+            }
+            if (bon && fin - p == 1) sens = *p;
+            if (sens != 'h' && sens != 'v') return "'" + m + "' is not id:x,y,h or id:x,y,v";
+        }
         if (id < 1 || id > vorn::nombreNavires) return "'" + m + "': the ship id is 1 to 5";
         if (vu[id]) return "ship " + std::to_string(id) + " is laid twice";
         vu[id] = true;
