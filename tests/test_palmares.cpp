@@ -195,12 +195,13 @@ class PalmaresParties : public Campagne {
         Quand([] { return true; }, [] { ClicBase(792, 9); });
         Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); });
     }
-    // A campaign on the short map, and the fleet's first move.
-    void Mission(int x, int y) {
+    // A campaign on the short map, and the fleet's first move; a new one when a kept campaign waits.
+    void Mission(int x, int y, bool refuseReprise = false) {
         Quand(MenuOuvert, [this] {
             Tirages(tiragesCarteCourte);
             ClicMenu(1);
         });
+        if (refuseReprise) Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 232, 115); }, "non");
         Quand([] { return EtatEst(Etat::Carte); }, [x, y] { ClicBase(XCaseD(x), YCase(y)); });
     }
     Joueur joueur;
@@ -233,12 +234,12 @@ TEST_F(PalmaresParties, CombatsCountOnceWhenWonOrLostAndNotWhenAbandoned) {
 }
 
 TEST_F(PalmaresParties, CampaignsCountTheirSquadronsOnlyWhenTheyEndWonOrLost) {
-    // A squadron beaten, then the campaign abandoned on the map: nothing at all.
+    // A squadron beaten, then the campaign abandoned on the map and never resumed: nothing at all.
     Mission(0, 1);
     Quand([] { return EtatEst(Etat::Carte); }, [] {});
     Abandonne();
     // The escort beaten, then the flagship: won, two squadrons, and nothing counted before the end.
-    Mission(0, 1);
+    Mission(0, 1, true);
     Quand([] { return EtatEst(Etat::Carte); },
           [] {
               EXPECT_FALSE(std::filesystem::exists(*FichierPalmares()));
