@@ -26,12 +26,21 @@ PanneauPalmares::PanneauPalmares(plat::Forme& intro) {
     pctPalmares.Move(x, y, 360, 236);
     pctPalmares.faitSurface({0, 0, 0});
     pctPalmares.LoadPicture(cheminDonnees + "palmares");
-    DessinePalmares(pctPalmares.pic(), LitPalmares().value_or(Palmares{}), VersionJeu());
+    const CampagneLue campagne = LitCampagne();
+    DessinePalmares(pctPalmares.pic(), LitPalmares().value_or(Palmares{}), VersionJeu(),
+                    campagne.etat == CampagneLue::Etat::prete ? &campagne.campagne : nullptr);
     pctPalmares.Refresh();
     pctPalmares.ajouteA(intro);
 }
 
-void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version) {
+std::string LigneCampagne(const EtatCampagne& e) {
+    const std::string n = std::to_string(e.escadres);
+    return "en cours : carte " + std::to_string(e.numeroCarte) + ", " + n +
+           (e.escadres > 1 ? " escadres battues" : " escadre battue");
+}
+
+void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version,
+                     const EtatCampagne* enCours) {
     const Polices& f = polices();
     int ligne = haut;
     auto titre = [&](const char* texte) {
@@ -51,6 +60,11 @@ void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view ver
     const std::string tirs = std::to_string(p.moinsDeTirs) + (p.moinsDeTirs == 1 ? " tir" : " tirs");
     rang("Victoire avec le moins de tirs", p.moinsDeTirs ? tirs : "—");
     ligne += 4;
+    // On the title's line, right-aligned: the glass has no room for one more.
+    if (enCours) {
+        const std::string l = LigneCampagne(*enCours);
+        cible.texte(droite - f.bulles->largeurTexte(l), ligne + 1, l, *f.bulles, phosphoreVif);
+    }
     titre("MISSION");
     rang("Campagnes gagnées", std::to_string(p.campagnesGagnees));
     rang("Campagnes perdues", std::to_string(p.campagnesPerdues));

@@ -288,11 +288,26 @@ TEST_F(Informations, ThePanelShowsTheVersionAndTheKeptRecordsZerosOnAFirstRun) {
     montre();
     Quand(MenuOuvert, [&] { Ecrit(fichier, EncodePalmares(garde)); });
     montre();
+    // A campaign waits: one line more about it.
+    EtatCampagne campagne;
+    campagne.numeroCarte = 4;
+    campagne.carte[2][2] = 1;
+    campagne.carte[5][5] = 8;
+    campagne.flotteX = campagne.flotteY = 2;
+    campagne.navireAFlot = {0, -1, -1, -1, -1, -1};
+    campagne.navireIntacts = {0, 5, 4, 3, 2, 2};
+    campagne.escadres = 2;
+    Quand(MenuOuvert, [&] { ASSERT_TRUE(EcritCampagne(campagne)); });
+    montre();
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
     EXPECT_TRUE(ScriptFini());
     EXPECT_FALSE(panneauAuDemarrage);
-    ASSERT_EQ(vus.size(), 2u);
+    ASSERT_EQ(vus.size(), 3u);
+    EXPECT_EQ(LigneCampagne(campagne), "en cours : carte 4, 2 escadres battues");
+    campagne.escadres = 1;
+    EXPECT_EQ(LigneCampagne(campagne), "en cours : carte 4, 1 escadre battue");
+    campagne.escadres = 2;
     const plat::Image nu = plat::Image::Charge(cheminDonnees + "palmares");
     for (const auto& [image, p] : {std::pair{vus[0], Palmares{}}, std::pair{vus[1], garde}}) {
         plat::Image attendu = nu;
@@ -301,6 +316,10 @@ TEST_F(Informations, ThePanelShowsTheVersionAndTheKeptRecordsZerosOnAFirstRun) {
         EXPECT_FALSE(image.memeRegion(0, 0, nu, 0, 0, 360, 236)) << "un panneau sans rien d'écrit";
     }
     EXPECT_FALSE(vus[0].memeRegion(0, 0, vus[1], 0, 0, 360, 236));
+    plat::Image avecCampagne = nu;
+    DessinePalmares(avecCampagne, garde, VersionJeu(), &campagne);
+    EXPECT_TRUE(vus[2].memeRegion(0, 0, avecCampagne, 0, 0, 360, 236));
+    EXPECT_FALSE(vus[2].memeRegion(0, 0, vus[1], 0, 0, 360, 236)) << "la ligne de la campagne manque";
     EXPECT_EQ(VersionJeu(), VORN_VERSION_ATTENDUE);
 }
 
