@@ -1,14 +1,14 @@
 // The campaign in progress, kept after every step on the map so that MISSION can take it up again.
 #include "campaign/sauvegarde.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
 #include <cstring>
 #include <vector>
-
-#include <unistd.h>
 
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
@@ -25,9 +25,9 @@ constexpr int32_t pleines[6] = {0, 5, 4, 3, 2, 2};
 // The texts the status line may hold while the fleet waits on the map.
 constexpr std::string_view lignesPermises[] = {"", "DEPLACEZ VOTRE FLOTTE", "ARRIVEE AU PORT"};
 
-constexpr std::string_view noms[] = {"version", "numero_carte", "carte",    "quittees", "flotte",
-                                     "a_flot",  "intacts",      "armes",    "marques",  "port_ouvert",
-                                     "tir",     "escadres",     "niveau",   "ligne",    "combat"};
+constexpr std::string_view noms[] = {"version", "numero_carte", "carte",  "quittees", "flotte",
+                                     "a_flot",  "intacts",      "armes",  "marques",  "port_ouvert",
+                                     "tir",     "escadres",     "niveau", "ligne",    "combat"};
 
 std::optional<int32_t> Entier(std::string_view s, int32_t min, int32_t max) {
     if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string_view::npos)
@@ -89,9 +89,12 @@ std::string TexteListe(const std::array<T, N>& a, std::size_t debut, int signe) 
 
 std::string_view NomNiveau(Niveau n) {
     switch (n) {
-        case Niveau::facile: return "facile";
-        case Niveau::difficile: return "difficile";
-        case Niveau::normal: break;
+        case Niveau::facile:
+            return "facile";
+        case Niveau::difficile:
+            return "difficile";
+        case Niveau::normal:
+            break;
     }
     return "normal";
 }
@@ -240,11 +243,12 @@ std::string EncodeCampagne(const EtatCampagne& e) {
     if (e.niveau) cles.push_back({"niveau", std::string(NomNiveau(*e.niveau))});
     cles.push_back({"ligne", e.ligne});
     if (e.combat) cles.push_back({"combat", std::to_string(e.flotteX) + ',' + std::to_string(e.flotteY)});
-    return AssembleCles({"QuelVorn : la campagne en cours, reprise par MISSION au menu.",
-                         "carte : les codes des cases, ligne du haut d'abord ; quittees : 1 sur une case que la "
-                         "flotte a quittée.",
-                         "Effacer ce fichier abandonne la campagne."},
-                        cles);
+    return AssembleCles(
+        {"QuelVorn : la campagne en cours, reprise par MISSION au menu.",
+         "carte : les codes des cases, ligne du haut d'abord ; quittees : 1 sur une case que la "
+         "flotte a quittée.",
+         "Effacer ce fichier abandonne la campagne."},
+        cles);
 }
 
 CampagneLue LitCampagne() {
@@ -256,8 +260,10 @@ CampagneLue LitCampagne() {
         case plat::Lecture::absent:
             return r;
         case plat::Lecture::erreur:
-            std::fprintf(stderr, "QuelVorn : campagne en cours illisible dans %s : %s ; elle est laissée telle quelle.\n",
-                         fichier->c_str(), std::strerror(c.erreur));
+            std::fprintf(
+                stderr,
+                "QuelVorn : campagne en cours illisible dans %s : %s ; elle est laissée telle quelle.\n",
+                fichier->c_str(), std::strerror(c.erreur));
             r.etat = CampagneLue::Etat::intouchable;
             return r;
         case plat::Lecture::lu:
@@ -271,7 +277,8 @@ CampagneLue LitCampagne() {
             break;
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
-        std::fprintf(stderr, "QuelVorn : campagne en cours abîmée, mise de côté dans %s ; une nouvelle commence.\n",
+        std::fprintf(stderr,
+                     "QuelVorn : campagne en cours abîmée, mise de côté dans %s ; une nouvelle commence.\n",
                      cote->c_str());
         return r;
     }
@@ -286,7 +293,8 @@ bool EcritCampagne(const EtatCampagne& e) {
     if (!fichier) return false;
     std::string erreur;
     if (plat::EcritFichierAtomique(*fichier, EncodeCampagne(e), &erreur)) return true;
-    std::fprintf(stderr, "QuelVorn : campagne non enregistrée dans %s : %s\n", fichier->c_str(), erreur.c_str());
+    std::fprintf(stderr, "QuelVorn : campagne non enregistrée dans %s : %s\n", fichier->c_str(),
+                 erreur.c_str());
     return false;
 }
 

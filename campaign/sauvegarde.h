@@ -49,9 +49,10 @@ std::string EncodeCampagne(const EtatCampagne& e);
 
 struct CampagneLue {
     enum class Etat {
-        aucune,     // none waiting (also after a damaged one was set aside)
-        prete,      // one to resume
-        intouchable,  // there but unreadable, or damaged and impossible to set aside: left alone, never replaced
+        aucune,       // none waiting (also after a damaged one was set aside)
+        prete,        // one to resume
+        intouchable,  // there but unreadable, or damaged and impossible to set aside: left alone, never
+                      // replaced
     } etat = Etat::aucune;
     EtatCampagne campagne;
 };

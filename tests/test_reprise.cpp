@@ -24,8 +24,8 @@ struct Instantane {
 };
 
 Instantane Prend(const FrmBase& b) {
-    return {b.CampagneActuelle(false), b.pctEcranD.pic(), b.pctBH.pic(), b.pctDisplay.pic(), b.pctEcranG.pic(),
-            b.pctBat.visible(), b.imgRadar.visible(), b.pctTir.visible()};
+    return {b.CampagneActuelle(false), b.pctEcranD.pic(),  b.pctBH.pic(),        b.pctDisplay.pic(),
+            b.pctEcranG.pic(),         b.pctBat.visible(), b.imgRadar.visible(), b.pctTir.visible()};
 }
 
 bool MemeImage(const plat::Image& a, const plat::Image& b) {
@@ -122,7 +122,8 @@ TEST_F(Reprise, ABattleLeftStartsAgainWithTheFleetAsBeforeAndTheCampaignCountsOn
     int32_t tirAuContact = 0;
     observateur = [&] {
         // Two enemy salvoes into the second battle, the player stops firing and leaves.
-        if (tirAuContact && frmBase && frmBase->etat == Etat::MTourJoueur && frmBase->numeroTir >= tirAuContact + 4)
+        if (tirAuContact && frmBase && frmBase->etat == Etat::MTourJoueur &&
+            frmBase->numeroTir >= tirAuContact + 4)
             enPause = true;
         if (!enPause) pilote();
     };
@@ -130,14 +131,14 @@ TEST_F(Reprise, ABattleLeftStartsAgainWithTheFleetAsBeforeAndTheCampaignCountsOn
     Quand(MenuOuvert, [] { ClicMenu(1); });
     Quand(surCarte, Clic(5, 4));
     Quand(surCarte, Clic(5, 3));
-    Quand(
-        [] { return EtatEst(Etat::Placement); },
-        [&] {
-            tirAuContact = frmBase->numeroTir;
-            auContact = Contenu(Fichier());
-        },
-        "au contact");
-    Quand([&] { return enPause && EtatEst(Etat::MTourJoueur); }, [] { ClicBase(792, 9); }, "quitte le combat");
+    Quand([] { return EtatEst(Etat::Placement); },
+          [&] {
+              tirAuContact = frmBase->numeroTir;
+              auContact = Contenu(Fichier());
+          },
+          "au contact");
+    Quand([&] { return enPause && EtatEst(Etat::MTourJoueur); }, [] { ClicBase(792, 9); },
+          "quitte le combat");
     Quand(MessOuvert, Oui);
     QuitteLeMenu();
     JoueDepuisMenu();
@@ -155,19 +156,18 @@ TEST_F(Reprise, ABattleLeftStartsAgainWithTheFleetAsBeforeAndTheCampaignCountsOn
     pilote.toujoursEau = true;
     Quand(MenuOuvert, [] { ClicMenu(1); });
     Quand(MessOuvert, Oui);
-    Quand(
-        [] { return EtatEst(Etat::Placement); },
-        [&] {
-            const FrmBase& b = *frmBase;
-            EXPECT_EQ(b.forceEnnemie, 3);
-            EXPECT_EQ(b.flotteX, 5);
-            EXPECT_EQ(b.flotteY, 3);
-            EXPECT_EQ(b.navireAFlot, garde->navireAFlot);
-            EXPECT_EQ(b.navireIntacts, garde->navireIntacts);
-            EXPECT_EQ(b.numeroTir, garde->numeroTir);
-            EXPECT_EQ(CompteurLu(b), garde->numeroTir - 1);
-        },
-        "le combat repris");
+    Quand([] { return EtatEst(Etat::Placement); },
+          [&] {
+              const FrmBase& b = *frmBase;
+              EXPECT_EQ(b.forceEnnemie, 3);
+              EXPECT_EQ(b.flotteX, 5);
+              EXPECT_EQ(b.flotteY, 3);
+              EXPECT_EQ(b.navireAFlot, garde->navireAFlot);
+              EXPECT_EQ(b.navireIntacts, garde->navireIntacts);
+              EXPECT_EQ(b.numeroTir, garde->numeroTir);
+              EXPECT_EQ(CompteurLu(b), garde->numeroTir - 1);
+          },
+          "le combat repris");
     Quand([] { return EtatEst(Etat::Defaite); }, [] { ClicBase(792, 9); }, "campagne perdue");
     // Over: the next MISSION starts a new campaign without a question.
     Quand(MenuOuvert, [] { ClicMenu(1); });
@@ -214,7 +214,8 @@ TEST_F(Reprise, EscapeCloseAndCtrlQKeepTheCampaignEnterResumesAndNoStartsANewOne
         });
     }
     // A stray Enter answers "Oui": the campaign goes on.
-    Quand(MessOuvert, [] { plat::PousseTouche(*frmMess, Touche::Entree); }, "Entrée");
+    Quand(
+        MessOuvert, [] { plat::PousseTouche(*frmMess, Touche::Entree); }, "Entrée");
     Quand(surCarte, [] {
         EXPECT_EQ(frmBase->flotteX, 3);
         EXPECT_EQ(frmBase->quittees[4][3], 1);

@@ -1,4 +1,5 @@
-// The kept campaign's file: what the game writes reads back whole; anything else is set aside, never half-read.
+// The kept campaign's file: what the game writes reads back whole; anything else is set aside, never
+// half-read.
 #include <algorithm>
 #include <filesystem>
 
@@ -85,8 +86,9 @@ TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
         {"combat sur la mer libre", Change(bon, "combat", "4,4")},
         {"numéro de carte 0", Change(bon, "numero_carte", "0")},
         {"numéro de carte 6", Change(bon, "numero_carte", "6")},
-        {"code de case inconnu", Change(bon, "carte", "000000000/000000000/000055000/711111411/111111181/"
-                                                        "000000000/000000000/000000000/000000000")},
+        {"code de case inconnu", Change(bon, "carte",
+                                        "000000000/000000000/000055000/711111411/111111181/"
+                                        "000000000/000000000/000000000/000000000")},
         {"plus de cases intactes que le navire", Change(bon, "intacts", "5,5,0,2,2")},
         {"navire à flot sans case intacte", Change(bon, "intacts", "5,0,0,2,2")},
         {"navire hors de combat avec des cases", Change(bon, "intacts", "5,4,3,2,2")},
@@ -99,11 +101,13 @@ TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
         {"arme en stock sans sa marque", Change(bon, "marques", "2,0,0")},
         {"niveau inconnu", Change(bon, "niveau", "expert")},
         {"ligne d'état inconnue", Change(bon, "ligne", "VICTOIRE")},
-        {"case quittée qui n'est pas la mer", Change(bon, "quittees", "000010000/000000000/000000000/000000000/"
-                                                                      "000000000/000000000/000000000/000000000/"
-                                                                      "000000000")},
-        {"sans escadre amirale", Change(bon, "carte", "000000000/000000000/000055000/111111411/111111141/"
-                                                        "000000000/000000000/000000000/000000000")},
+        {"case quittée qui n'est pas la mer", Change(bon, "quittees",
+                                                     "000010000/000000000/000000000/000000000/"
+                                                     "000000000/000000000/000000000/000000000/"
+                                                     "000000000")},
+        {"sans escadre amirale", Change(bon, "carte",
+                                        "000000000/000000000/000055000/111111411/111111141/"
+                                        "000000000/000000000/000000000/000000000")},
     };
     for (const auto& c : mauvais) {
         SCOPED_TRACE(c.nom);
