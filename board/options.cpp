@@ -88,6 +88,7 @@ void FrmBase::imgInter_Click(int index) {
         JoueSon("data0010");
         Sprite(zones::planche::interrupteurAllume, pctBH, 31 * i, 10);
         armesDispo[i] = 0;
+        marquesArmes[i] = 2;
         switch (i) {
             case 0: superTir = -1; break;
             case 1: colSatellite = int32_t(plat::Rnd() * 7) + 1; break;

@@ -8,11 +8,14 @@
 #include <vector>
 
 #include "board/zones.h"
+#include "campaign/sauvegarde.h"
 #include "core/ciblage.h"
 #include "core/cibleEnnemi.h"
 #include "core/niveau.h"
 #include "core/types.h"
 #include "platform/forme.h"
+#include "platform/hasard.h"
+#include "platform/horloge.h"
 #include "platform/pompe.h"
 #include "platform/systeme.h"
 #include "shell/ctlAnim.h"
@@ -52,6 +55,15 @@ public:
     JournalTirs journalEnnemi;
     bool combatEnCours = false;
 
+    // ---- The campaign as it is kept between runs, beside the state above.
+    int32_t numeroCarte = 1;     // the map picture drawn, 1..5
+    Carte quittees{};            // 1 on every square the fleet has left (open water is drawn there)
+    std::array<int8_t, 3> marquesArmes{};  // under each weapon switch: 0 no mark, 1 in stock, 2 spent
+    int32_t numeroTir = 1;       // the next shot's number; runs on across a campaign's battles
+    int32_t escadresBattues = 0;  // in this campaign, counted in the records when it ends
+    std::string texteAffiche;    // what the status line shows
+    bool campagneGardee = false;  // each step of the campaign running now is written to its file
+
     // Values that event routines keep between calls, for the life of the window.
     MemoireTir tirCombatStatic, tirMissionStatic;
     int16_t aideMasquee = 0;
@@ -89,7 +101,8 @@ public:
     // ---- Controller.
     void JouePartie();
     void PartieCombat();
-    void PartieMission();
+    // A new campaign, or the one given taken up where it was left.
+    void PartieMission(const EtatCampagne* reprise = nullptr);
     void RemiseFinPartie();
     // Every ship afloat, unplaced, at full strength.
     void RemetFlotte();
@@ -129,6 +142,13 @@ public:
     void RestaureCarte();
     void EscalePort();
     void radar_Timer();
+    // The campaign as it stands, with a battle begun against the squadron on the fleet's square or not.
+    EtatCampagne CampagneActuelle(bool combat) const;
+    // Writes it when the running campaign is kept.
+    void SauveCampagne(bool combat);
+    // The board and the state back as they were when the campaign was saved; etat 6, or 8 to start again
+    // the battle that had begun.
+    void ReprendCampagne(const EtatCampagne& e);
 
     // ---- Option bar, weapon switches, quit.
     void imgDivers_Click(int index);

@@ -26,12 +26,21 @@ PanneauPalmares::PanneauPalmares(plat::Forme& intro) {
     pctPalmares.Move(x, y, 360, 236);
     pctPalmares.faitSurface({0, 0, 0});
     pctPalmares.LoadPicture(cheminDonnees + "palmares");
-    DessinePalmares(pctPalmares.pic(), LitPalmares().value_or(Palmares{}), VersionJeu());
+    const CampagneLue campagne = LitCampagne();
+    DessinePalmares(pctPalmares.pic(), LitPalmares().value_or(Palmares{}), VersionJeu(),
+                    campagne.etat == CampagneLue::Etat::prete ? &campagne.campagne : nullptr);
     pctPalmares.Refresh();
     pctPalmares.ajouteA(intro);
 }
 
-void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version) {
+std::string LigneCampagne(const EtatCampagne& e) {
+    const std::string n = std::to_string(e.escadres);
+    return "en cours : carte " + std::to_string(e.numeroCarte) + ", " + n +
+           (e.escadres > 1 ? " escadres battues" : " escadre battue");
+}
+
+void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version,
+                     const EtatCampagne* enCours) {
     const Polices& f = polices();
     // One column per level, the figures right-aligned under its name.
     constexpr int colonnes[3] = {droite - 112, droite - 56, droite};
@@ -62,6 +71,11 @@ void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view ver
     rang("Campagnes gagnées", nombre(&ScoresNiveau::campagnesGagnees));
     rang("Campagnes perdues", nombre(&ScoresNiveau::campagnesPerdues));
     rang("Escadres battues", nombre(&ScoresNiveau::escadresBattues));
+    // Under the note, right-aligned: the campaign waiting to be resumed.
+    if (enCours) {
+        const std::string l = LigneCampagne(*enCours);
+        cible.texte(droite - f.bulles->largeurTexte(l), ligne + 2 + interligne, l, *f.bulles, phosphoreVif);
+    }
     cible.texte(gauche, ligne + 2, "Moins de tirs : vos coups dans un combat simple gagné.", *f.bulles,
                 phosphoreTerne);
     const std::string v = "Version " + std::string(version);
