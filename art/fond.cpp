@@ -15,13 +15,13 @@ void cadran(Toile& t, float cx, float cy, float r, bool compas) {
     t.cercle(cx + 2, cy + 3, r + 5, Coul{0, 0, 0, 0.5f});
     t.formeF(cx - r - 5, cy - r - 5, cx + r + 5, cy + r + 5,
              [=](float x, float y) { return dCercle(x, y, cx, cy, r + 5); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r;
                  return laitonProfil(0.55f - 0.45f * (dx + dy) * 0.7f);
              });
     t.cercle(cx, cy, r + 0.8f, hex(0x1A1406));
     t.formeF(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
                  return melange(hex(0x0D1A16), hex(0x040807), d * d);
              });
@@ -85,14 +85,14 @@ void cadran(Toile& t, float cx, float cy, float r, bool compas) {
              [=](float x, float y) {
                  return std::max(dCercle(x, y, cx, cy, r - 1), -dCercle(x, y, cx + r * 0.25f, cy + r * 0.3f, r * 0.95f));
              },
-             [](int, int) { return Coul{1, 1, 1, 0.10f}; });
+             [](float, float) { return Coul{1, 1, 1, 0.10f}; });
 }
 
 void plaqueLaiton(Toile& t, int x, int y, int w, int h) {
     t.boite(x + 2.0f, y + 3.0f, w, h, 4, Coul{0, 0, 0, 0.55f});
     t.formeF(x, y, x + w, y + h,
              [=](float px_, float py_) { return dBoite(px_, py_, x + w / 2.0f, y + h / 2.0f, w / 2.0f, h / 2.0f, 4); },
-             [=](int i, int j) {
+             [=](float i, float j) {
                  float brosse = fbm(i / 70.0f, j / 1.4f, 31, 3);
                  float v = 0.55f + 0.3f * (brosse - 0.5f) - 0.25f * ((j - y) / static_cast<float>(h) - 0.5f);
                  return laitonProfil(v);
@@ -127,14 +127,14 @@ Toile fond(const Toile& p) {
     Toile bas(800, 600);
     acier(bas, 0, 200, 800, 400, hex(0x34404C), 12);
     t.formeF(0, 200, 800, 600, [](float x, float y) { return dBoite(x, y, 400, 400, 400, 200, 32); },
-             [&bas](int x, int y) { return bas.at(x, y); });
+             [&bas](float x, float y) { return bas.en(x, y); });
     relief(t, 0, 0, 800, 201, 3, 0.5f, false);
     t.formeF(0, 200, 800, 600,
              [](float x, float y) {
                  float d = dBoite(x, y, 400, 400, 400, 200, 32);
                  return std::max(d, -(d + 3.0f));
              },
-             [](int x, int y) {
+             [](float x, float y) {
                  bool clair = y < 300 && (x < 400 ? true : y < 230);
                  return clair ? Coul{1, 1, 1, 0.25f} : Coul{0, 0, 0, 0.5f};
              });
@@ -142,12 +142,11 @@ Toile fond(const Toile& p) {
     t.remplit(0, 201, 800, 1, hex(0x5A6876));
 
     // Title strip along the top edge: the handle to drag the window.
-    for (int y = 1; y < 16; ++y)
-        for (int x = 1; x < 783; ++x) {
-            float v = (y - 1) / 14.0f;
-            Coul c = melange(hex(0x222A33), hex(0x151A20), v);
-            t.at(x, y) = melange(c, pal::noir, alea(x, y, 8) * 0.1f);
-        }
+    t.remplitF(1, 1, 782, 15, [](float x, float y) {
+        float v = (y - 1) / 14.0f;
+        Coul c = melange(hex(0x222A33), hex(0x151A20), v);
+        return melange(c, pal::noir, alea(x, y, 8) * 0.1f);
+    });
     t.remplit(1, 16, 782, 1, hex(0x56626F));
     for (int x = 12; x < 783; x += 48)
         if (x < 330 || x > 470) rivet(t, x, 8.5f, 2.4f);
@@ -175,10 +174,10 @@ Toile fond(const Toile& p) {
         Toile m = masqueTexte(Police::SerifGras, 38, "QUELVORN", 6);
         Pt o = placeMasque(m, 450, 99, Ancre::Centre);
         int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
-        imprime(t, m, ox, oy + 1, [](int, int) { return Coul{1, 0.95f, 0.75f, 0.55f}; });
-        imprime(t, m, ox, oy - 1, [](int, int) { return Coul{0, 0, 0, 0.6f}; });
+        imprime(t, m, ox, oy + m.e, [](int, int) { return Coul{1, 0.95f, 0.75f, 0.55f}; });
+        imprime(t, m, ox, oy - m.e, [](int, int) { return Coul{0, 0, 0, 0.6f}; });
         imprime(t, m, ox, oy, [oy, &m](int, int y) {
-            return melange(hex(0x1A1206), hex(0x3A2A10), (y - oy) / static_cast<float>(m.h));
+            return melange(hex(0x1A1206), hex(0x3A2A10), (y - oy) / static_cast<float>(m.H));
         });
     }
     ecritGrave(t, Police::SansGras, 9, "CONDUITE DE TIR  -  BATIMENT DE LIGNE", 450, 143, kEtiquette,
@@ -209,8 +208,7 @@ Toile fond(const Toile& p) {
 
     // Upper button bar as it looks at the start of a game.
     Toile barre(F::barreH.w, F::barreH.h);
-    for (int y = 0; y < barre.h; ++y)
-        for (int x = 0; x < barre.w; ++x) barre.at(x, y) = fondBarreH(y);
+    barre.remplitF([](float, float y) { return fondBarreH(y); });
     static const char* codes[] = {"S.TIR", "SAT.", "CHER."};
     for (int i = 0; i < 3; ++i) {
         copie(barre, p, P::interrupteurEteint, 31 * i, 10);
@@ -239,8 +237,7 @@ Toile fond(const Toile& p) {
 
     // Option bar with the options as they start: on top off, sound on, help on.
     Toile bv(F::barreV.w, F::barreV.h);
-    for (int y = 0; y < bv.h; ++y)
-        for (int x = 0; x < bv.w; ++x) bv.at(x, y) = fondBarreV(x, y);
+    bv.remplitF(fondBarreV);
     grille(bv, 9, 78, 22, 66);
     copie(bv, p, P::premierPlanEteint, 4, 4);
     copie(bv, p, P::sonAllume, 4, 42);

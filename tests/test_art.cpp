@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
@@ -42,6 +43,7 @@ struct Image {
 
 Image charge(const std::string& nom) {
     Image im;
+    if (nom.empty()) return im;
     std::string chemin = dossierDonnees() + "/" + nom;
     // With SDL alone, as the game reads them.
     SDL_Surface* brut = SDL_LoadBMP(chemin.c_str());
@@ -77,6 +79,97 @@ std::array<int, 81> codesCarte(int n) {
     for (int& v : codes) in >> v;
     EXPECT_TRUE(in) << "carte " << n << " : moins de 81 nombres";
     return codes;
+}
+
+// Every picture of the data folder that is drawn once per scale (the icons come in sizes of their own).
+std::vector<std::string> imagesDessinees() {
+    std::vector<std::string> noms = {"data0200", "data0201", "data0202", "data0203", "data0204", "data0205",
+                                     "data0206", "data0400", "data0401", "menu",     "intro",    "mess",
+                                     "bouton0",  "bouton1",  "ferme",    "palmares", "heure",    "radar",
+                                     "pointeur"};
+    for (int k = 0; k < 5; ++k)
+        for (int d = 0; d < 2; ++d) noms.push_back("data03" + std::to_string(k) + std::to_string(d));
+    for (int n = 1; n <= 5; ++n) noms.push_back("data01" + std::to_string(n) + "0");
+    return noms;
+}
+
+// A scale-2 picture reduced to scale 1: each 2 x 2 block averaged (alpha-weighted, as the eye sees it).
+struct Reduite {
+    std::vector<std::array<double, 4>> px;  // r, g, b in 0..255, alpha 0..255
+    int w = 0, h = 0;
+};
+Reduite reduit(const Image& im) {
+    Reduite r;
+    r.w = im.w() / 2;
+    r.h = im.h() / 2;
+    r.px.resize(static_cast<size_t>(r.w) * r.h);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            std::array<double, 4> somme{};
+            for (int k = 0; k < 4; ++k) {
+                const int i = 2 * x + (k & 1), j = 2 * y + (k >> 1);
+                const uint32_t c = im.rgb(i, j);
+                const double a = im.alpha(i, j);
+                somme[0] += (c >> 16) * a;
+                somme[1] += ((c >> 8) & 0xFF) * a;
+                somme[2] += (c & 0xFF) * a;
+                somme[3] += a;
+            }
+            auto& p = r.px[static_cast<size_t>(y) * r.w + x];
+            for (int c = 0; c < 3; ++c) p[c] = somme[3] > 0 ? somme[c] / somme[3] : 0;
+            p[3] = somme[3] / 4;
+        }
+    return r;
+}
+
+// Drawn at twice the resolution, not enlarged: most of its 2 x 2 blocks hold more than one colour (an enlarged
+// picture has none), and averaged back to scale 1 it is the scale-1 picture but for the finest detail (grain,
+// letter edges, hairlines placed on half pixels).
+TEST(Art, ScaleTwoPicturesAreDrawnAnewAndReduceToTheScaleOnePicture) {
+    for (const std::string& nom : imagesDessinees()) {
+        SCOPED_TRACE(nom);
+        Image un = charge(nom), deux = charge("x2/" + nom);
+        if (!un.s || !deux.s) continue;
+        ASSERT_EQ(deux.w(), 2 * un.w());
+        ASSERT_EQ(deux.h(), 2 * un.h());
+        int melanges = 0;
+        for (int y = 0; y < un.h(); ++y)
+            for (int x = 0; x < un.w(); ++x) {
+                const uint32_t c = deux.rgb(2 * x, 2 * y);
+                const uint8_t a = deux.alpha(2 * x, 2 * y);
+                bool uni = true;
+                for (int k = 1; k < 4; ++k)
+                    uni = uni && deux.rgb(2 * x + (k & 1), 2 * y + (k >> 1)) == c &&
+                          deux.alpha(2 * x + (k & 1), 2 * y + (k >> 1)) == a;
+                melanges += !uni;
+            }
+        const double partMelangee = static_cast<double>(melanges) / (un.w() * un.h());
+        const Reduite r = reduit(deux);
+        double ecartTotal = 0;
+        int loin = 0;
+        for (int y = 0; y < un.h(); ++y)
+            for (int x = 0; x < un.w(); ++x) {
+                const auto& p = r.px[static_cast<size_t>(y) * r.w + x];
+                const uint32_t c = un.rgb(x, y);
+                const double a = un.alpha(x, y);
+                // Colours weighed by their alpha, so that nothing counts where both are transparent.
+                const double attendu[4] = {(c >> 16) * a / 255, ((c >> 8) & 0xFF) * a / 255, (c & 0xFF) * a / 255, a};
+                double pire = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const double vu = k < 3 ? p[k] * p[3] / 255 : p[3];
+                    const double ecart = std::abs(vu - attendu[k]);
+                    ecartTotal += ecart / 4;
+                    pire = std::max(pire, ecart);
+                }
+                loin += pire > 64;
+            }
+        const double ecartMoyen = ecartTotal / (un.w() * un.h());
+        const double partLoin = static_cast<double>(loin) / (un.w() * un.h());
+        // The flattest picture (the report's plain phosphor page) has a quarter of its blocks mixed.
+        EXPECT_GT(partMelangee, 0.25) << "scale 2 looks enlarged";
+        EXPECT_LT(ecartMoyen, 6.0) << "scale 2 strays from scale 1";
+        EXPECT_LT(partLoin, 0.02) << "scale 2 strays from scale 1";
+    }
 }
 
 TEST(Art, EveryFileHasItsNameAndSize) {
