@@ -1,6 +1,9 @@
 #include "decor.h"
 
 #include <array>
+#include <string>
+
+#include "police.h"
 
 namespace art {
 
@@ -32,20 +35,6 @@ Coul couleurGrille() {
     return c;
 }
 
-namespace {
-
-// Tiny 3 x 5 figures for the row numbers in the screen's margin.
-const std::array<uint16_t, 10> kPetitsChiffres = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
-                                                  0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
-
-void petitChiffre(Toile& t, int d, int x0, int y0, Coul c) {
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 3; ++x)
-            if (kPetitsChiffres[d] & (1 << (14 - (y * 3 + x)))) t.peint(x0 + x, y0 + y, 1, 1, [c](float, float) { return c; });
-}
-
-}  // namespace
-
 Toile ecran() {
     Toile t(308, 294, pal::vitre);
     t.remplitF([](float x, float y) {
@@ -64,7 +53,7 @@ Toile ecran() {
     // Row numbers on the right, ticks on the left: a plotting table's rulers.
     for (int r = 0; r < 9; ++r) {
         int cy = kGrilleY + kCase * r + 16;
-        petitChiffre(t, r + 1, 300, cy - 2, alpha(pal::phosphore, 0.55f));
+        ecrit(t, Police::SansGras, 11, std::to_string(r + 1), fin + 6.5f, cy, hex(0x5CE67E), Ancre::Centre);
         t.remplit(2, cy, 4, 1, alpha(pal::grille, 1));
         t.remplit(4, kGrilleY + kCase * r, 2, 1, alpha(pal::grille, 1));
     }

@@ -50,7 +50,7 @@ void carteBande(Toile& t, int x, int y, int w, int h, int type, float L, float W
     ecritLueur(t, Police::SansGras, 11, kNoms[type], ax + 10, ay + 11, pal::phosphoreVif,
                alpha(hex(0x00FF40), 0.55f), 1, Ancre::Gauche, 0.8f);
     std::string cases = std::to_string(longueurNavire(type)) + " CASES";
-    ecrit(t, Police::Sans, 9, cases, ax + bw - 10, ay + 11, alpha(pal::phosphoreVif, 0.7f), Ancre::Droite);
+    ecrit(t, Police::Sans, 11, cases, ax + bw - 10, ay + 11, hex(0x56D87A), Ancre::Droite);
     naviresurMer(t, type, x + w / 2.0f, ay + bh * 0.62f, L, W);
 }
 
@@ -193,7 +193,7 @@ void mine(Toile& t, float cx, float cy) {
 Toile carte(const Carte& codes, int numero) {
     Toile t = ecran();
     auto z = terrains(codes);
-    auto zoneEn = [&](float x, float y) {
+    auto zoneEn = [&](int x, int y) {
         if (x < 0 || y < 0 || x > 8 || y > 8) return Terrain::Terre;  // coasts run on past the edge
         return z[y * 9 + x];
     };

@@ -173,7 +173,7 @@ void boiteOption(Toile& t, int bx, int by, const std::string& nom, const std::st
     logementMarque(t, bx, by);
     ecritLueur(t, Police::SansGras, 13, nom, bx + 48.0f, by + 16.0f, pal::phosphoreVif, alpha(hex(0x00FF40), 0.5f), 1,
                Ancre::Gauche, 0.8f);
-    ecrit(t, Police::Sans, 10, aide, bx + 48.0f, by + 66.0f, hex(0x9FB0BF), Ancre::Gauche);
+    ecrit(t, Police::Sans, 11, aide, bx + 48.0f, by + 66.0f, hex(0x9FB0BF), Ancre::Gauche);
 }
 
 void boutonLarge(Toile& t, int x, int y, const std::string& texte, Coul levre) {
@@ -282,10 +282,10 @@ Toile escale() {
         t.compose(a, 0, 0);
     }
     ecritGrave(t, Police::SerifGras, 15, "ARSENAL DE LA FLOTTE", 488, 309, pal::laiton, Ancre::Centre, 1.2f, 0.7f);
-    ecrit(t, Police::Sans, 10, "Une escale par traversée", 488, 330, hex(0xB8C4CF), Ancre::Centre);
+    ecrit(t, Police::Sans, 11, "Une escale par traversée", 488, 330, hex(0xB8C4CF), Ancre::Centre);
     boutonLarge(t, 328, 359, "ANNULER", pal::lampeRouge);
     boutonLarge(t, 328, 400, "CONFIRMER", hex(0x2EE860));
-    ecrit(t, Police::Sans, 9, "QuelVorn", 616, 465, hex(0x7A8894), Ancre::Droite);
+    ecrit(t, Police::Sans, 11, "QuelVorn", 616, 465, hex(0xB8C4CF), Ancre::Droite);
     for (auto& p : t.px) p.a = 1;
     return t;
 }
@@ -337,9 +337,9 @@ Toile menu() {
                            Ancre::Centre, 1.2f);
             else
                 ecritGrave(t, Police::SansGras, 17, items[k], tx, ty, hex(0xC9D3DC), Ancre::Centre, 1.2f, 0.7f);
-            ecrit(t, Police::Sans, 10, sous[k], tx, py_ + 46, allume ? hex(0x9CFFB4) : hex(0x8A98A6), Ancre::Centre);
+            ecrit(t, Police::Sans, 11, sous[k], tx, py_ + 46, allume ? hex(0x9CFFB4) : hex(0xD6DDE4), Ancre::Centre);
         }
-        ecrit(t, Police::Sans, 9, "DIRECTION DE TIR", x0 + 160.0f, 438, hex(0x7A8894), Ancre::Centre, 2.0f);
+        ecrit(t, Police::Sans, 11, "DIRECTION DE TIR", x0 + 160.0f, 438, hex(0xC8D0D8), Ancre::Centre, 2.0f);
     }
     for (auto& p : t.px) p.a = 1;
     return t;

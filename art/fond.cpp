@@ -1,4 +1,6 @@
 // The game window's background: the fire-control console, every panel at its place.
+#include <string>
+
 #include "art.h"
 #include "decor.h"
 #include "police.h"
@@ -8,7 +10,7 @@ namespace art {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr Coul kEtiquette = hex(0xAEB8C2);  // painted letters in the engraving
+constexpr Coul kEtiquette = hex(0xCDD5DD);  // painted letters in the engraving, light enough to read on the steel
 
 // A round gauge: brass bezel, dark face, phosphor markings, a red needle.
 void cadran(Toile& t, float cx, float cy, float r, bool compas) {
@@ -66,7 +68,7 @@ void cadran(Toile& t, float cx, float cy, float r, bool compas) {
                     return std::max(std::fabs(dCercle(x, y, cx, cy, r - 5)) - 1.6f, dedans);
                 },
                 hex(0xE0402C));
-        ecrit(t, Police::SansGras, 8, "NOEUDS", cx, cy - r * 0.3f, alpha(vert, 0.8f), Ancre::Centre, 0.8f);
+        ecrit(t, Police::SansGras, 11, "NOEUDS", cx, cy - r * 0.3f, hex(0x9CFFB4), Ancre::Centre, 0.6f);
     }
     float an = compas ? (35.0f * kPi / 180 - kPi / 2) : (kPi * 0.75f + 22 * (kPi * 1.5f / 30));
     float nx = cx + std::cos(an) * (r - 8), ny = cy + std::sin(an) * (r - 8);
@@ -150,7 +152,7 @@ Toile fond(const Toile& p) {
     t.remplit(1, 16, 782, 1, hex(0x56626F));
     for (int x = 12; x < 783; x += 48)
         if (x < 330 || x > 470) rivet(t, x, 8.5f, 2.4f);
-    ecritGrave(t, Police::SerifGras, 12, "QuelVorn", 400, 8.5f, hex(0xB08D3C), Ancre::Centre, 1.5f, 0.8f);
+    ecritGrave(t, Police::SerifGras, 12, "QuelVorn", 400, 8.5f, pal::laitonClair, Ancre::Centre, 1.5f, 0.8f);
     // Close mark at the right end of the strip.
     t.remplit(783, 0, 17, 17, hex(0x1A2027));
     t.boite(785, 2, 14, 13, 2, hex(0x0B0D10));
@@ -162,8 +164,8 @@ Toile fond(const Toile& p) {
     // Two gauges on the left.
     cadran(t, 78, 92, 52, true);
     cadran(t, 212, 92, 52, false);
-    ecritGrave(t, Police::SansGras, 9, "CAP", 78, 156, kEtiquette, Ancre::Centre, 1.5f);
-    ecritGrave(t, Police::SansGras, 9, "VITESSE", 212, 156, kEtiquette, Ancre::Centre, 1.5f);
+    ecritGrave(t, Police::SansGras, 11, "CAP", 78, 156, kEtiquette, Ancre::Centre, 1.5f);
+    ecritGrave(t, Police::SansGras, 11, "VITESSE", 212, 156, kEtiquette, Ancre::Centre, 1.5f);
 
     // Firing strip in its brass frame, showing the gun at rest.
     cadreLaiton(t, F::tir.x, F::tir.y, F::tir.w, F::tir.h, 3);
@@ -180,8 +182,8 @@ Toile fond(const Toile& p) {
             return melange(hex(0x1A1206), hex(0x3A2A10), (y - oy) / static_cast<float>(m.H));
         });
     }
-    ecritGrave(t, Police::SansGras, 9, "CONDUITE DE TIR  -  BATIMENT DE LIGNE", 450, 143, kEtiquette,
-               Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 11, "CONDUITE DE TIR  -  BATIMENT DE LIGNE", 450, 143, kEtiquette,
+               Ancre::Centre, 0.8f);
 
     // Enemy fleet panel: an empty slot until a battle starts, its frame on the panel itself (the panel
     // reaches the window's right edge). The frame's shadow falls on the steel below.
@@ -194,7 +196,7 @@ Toile fond(const Toile& p) {
         fente.compose(cadrePanneauEnnemi(), 0, 0);
         place(t, fente, panneau);
     }
-    ecritGrave(t, Police::SansGras, 9, "FLOTTE ENNEMIE", 700, 46, kEtiquette, Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 11, "FLOTTE ENNEMIE", 700, 46, kEtiquette, Ancre::Centre, 1.2f);
     for (int k = 0; k < 5; ++k) lampe(t, 624 + 38.0f * k, 30, 3.2f, pal::lampeRouge, k == 0);
     grille(t, 612, 140, 176, 18);
 
@@ -213,11 +215,11 @@ Toile fond(const Toile& p) {
     for (int i = 0; i < 3; ++i) {
         copie(barre, p, P::interrupteurEteint, 31 * i, 10);
         copie(barre, p, P::armeEpuisee, 8 + 31 * i, 40);
-        ecrit(barre, Police::SansGras, 7, codes[i], 31 * i + 13.0f, 5, hex(0xC9D3DC), Ancre::Centre);
+        ecrit(barre, Police::SansGras, 11, codes[i], 31 * i + 13.0f, 5, hex(0xE6EBEF), Ancre::Centre, -0.4f);
     }
     logement(barre, 123, 17, 48, 16, 2);
     for (int k = 0; k < 3; ++k) copie(barre, p, P::chiffre(0), 123 + 16 * k, 17);
-    ecritGrave(barre, Police::SansGras, 8, "SALVE", 147, 8, kEtiquette, Ancre::Centre, 1.2f);
+    ecritGrave(barre, Police::SansGras, 11, "SALVE", 147, 8, kEtiquette, Ancre::Centre, 1.2f);
     for (float sx : {100.0f, 186.0f})
         for (float sy : {12.0f, 40.0f}) visPlate(barre, sx, sy, 2.4f, sx + sy);
     copie(barre, p, P::alerteEteinte, 206, 1);
@@ -230,7 +232,7 @@ Toile fond(const Toile& p) {
     // Second animation, under the gauges.
     logement(t, 38, 211, 67, 34, 2);
     copie(t, animSonar(), A::imageSonar(0), 38, 211);
-    ecritGrave(t, Police::SansGras, 8, "SONAR", 71, 253, kEtiquette, Ancre::Centre, 1.0f);
+    ecritGrave(t, Police::SansGras, 11, "SONAR", 71, 253, kEtiquette, Ancre::Centre, 1.0f);
     rivet(t, 14, 228, 2.6f);
     rivet(t, 129, 228, 2.6f);
     rivet(t, 152, 228, 2.6f);
@@ -259,7 +261,7 @@ Toile fond(const Toile& p) {
             },
             hex(0xFF4A3A));
     t.trait(399, 552, 399, 562, 2.6f, hex(0xFF4A3A));
-    ecritGrave(t, Police::SansGras, 8, "QUITTER", 399, 588, kEtiquette, Ancre::Centre, 0.8f);
+    ecritGrave(t, Police::SansGras, 11, "QUITTER", 399, 589, kEtiquette, Ancre::Centre, 0.8f);
 
     // The two screens, sunk into brass bezels.
     Toile e = ecran();
@@ -268,9 +270,13 @@ Toile fond(const Toile& p) {
         place(t, e, z);
         for (float sx : {z.x - 3.0f, z.x + z.w + 3.0f})
             for (float sy : {z.y - 3.0f, z.y + z.h + 3.0f}) rivet(t, sx, sy, 2.2f);
+        // The grid's column letters under the bezel; its row numbers are on the screen's glass.
+        for (int c = 0; c < 9; ++c)
+            ecritGrave(t, Police::SansGras, 11, std::string(1, static_cast<char>('A' + c)),
+                       z.x + kGrilleX + kCase * c + kCase / 2.0f, z.y + z.h + 11.5f, kEtiquette, Ancre::Centre);
     }
-    ecritGrave(t, Police::SansGras, 9, "NOTRE FLOTTE", 206, 586, kEtiquette, Ancre::Centre, 1.6f);
-    ecritGrave(t, Police::SansGras, 9, "RADAR DE TIR  /  CARTE", 592, 586, kEtiquette, Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 11, "NOTRE FLOTTE", 206, 588, kEtiquette, Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 11, "RADAR DE TIR  /  CARTE", 592, 588, kEtiquette, Ancre::Centre, 1.6f);
     for (int y = 280; y < 560; y += 46) {
         rivet(t, 22, y, 2.6f);
         rivet(t, 778, y, 2.6f);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <array>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -38,8 +39,19 @@ void enregistre(const Toile& t, const std::string& chemin, bool avecAlpha = fals
 // The pictures of the data folder, drawn at the current scale into one folder. A new picture is added here:
 // it is then drawn at every scale, and its labels go in etiquettes.h.
 void dessineImages(const std::string& dossier, const std::array<Carte, 5>& cartes) {
-    auto ecrit = [&dossier](const Toile& t, const std::string& nom, bool avecAlpha = false) {
+    // The table of labels: one line per text in a picture, tab-separated: picture, ink box (physical x, y, w,
+    // h), ink as RRGGBB, least cap height at scale 1, text.
+    std::ofstream table(dossier + "/etiquettes");
+    if (!table) echec("ecriture impossible de " + dossier + "/etiquettes");
+    auto ecrit = [&](const Toile& t, const std::string& nom, bool avecAlpha = false) {
         enregistre(t, dossier + "/" + nom, avecAlpha);
+        for (const Etiquette& et : t.etiquettes) {
+            char encre[8];
+            std::snprintf(encre, sizeof encre, "%02X%02X%02X", static_cast<int>(std::lround(et.encre.r * 255)),
+                          static_cast<int>(std::lround(et.encre.g * 255)), static_cast<int>(std::lround(et.encre.b * 255)));
+            table << nom << '\t' << et.i << '\t' << et.j << '\t' << et.W << '\t' << et.H << '\t' << encre << '\t'
+                  << et.hauteur << '\t' << et.texte << '\n';
+        }
     };
     for (int n = 1; n <= 5; ++n) ecrit(carte(cartes[n - 1], n), "data01" + std::to_string(n) + "0");
     Toile p = planche();
@@ -64,6 +76,7 @@ void dessineImages(const std::string& dossier, const std::array<Carte, 5>& carte
     ecrit(heure(), "heure");
     ecrit(barreRadar(), "radar");
     ecrit(pointeur(), "pointeur", true);  // hot spot (0, 0), the tip of the arrow
+    if (!table.flush()) echec("ecriture impossible de " + dossier + "/etiquettes");
 }
 
 std::string lit(const fs::path& p) {

@@ -213,7 +213,9 @@ Toile animSonar() {
         float a = kPi * 0.8f + profondeurs[k] * kPi * 1.4f;
         f.trait(cx, cy, cx + std::cos(a) * (r - 2), cy + std::sin(a) * (r - 2), 1.1f, hex(0xC0201A));
         f.cercle(cx, cy, 1.4f, hex(0x222222));
-        ecrit(f, Police::SansGras, 6, "PROF.", cx, 5, hex(0xB8C2CC), Ancre::Centre);
+        // Between the frame's bevel and the gauge: room for letters 5 pixels high.
+        const AHauteurLimitee garde(5);
+        ecrit(f, Police::SansGras, 8, "PROF.", cx, 5, hex(0xE6EBEF), Ancre::Centre, -0.3f);
         for (auto& p : f.px) p.a = 1;
         place(t, f, A::imageSonar(k));
     }

@@ -97,42 +97,45 @@ Toile boutonCommande(int j, bool second) {
         ecritLueur(t, Police::SansGras, 12, noms[j - 1], cx, cy, hex(0xB8FFC8), alpha(hex(0x20FF60), 0.8f), 2,
                    Ancre::Centre, 0.6f);
     else
-        ecritGrave(t, Police::SansGras, 12, noms[j - 1], cx, cy, hex(0x1B2129), Ancre::Centre, 0.6f);
+        ecritGrave(t, Police::SansGras, 12, noms[j - 1], cx, cy, hex(0xE6EBEF), Ancre::Centre, 0.6f);
     return t;
 }
 
+// A round red push button in its yellow and black guard, its name on a dark plate below it.
 Toile boutonAlerte(bool allume) {
     Toile t = toileBarreH(48, 48, 1);
     t.boite(1, 1, 46, 46, 7, hex(0x10151A));
     plaque(t, 2.5f, 2.5f, 43, 43, 6, 777, false);
-    // Yellow and black guard ring, as on a real emergency button.
-    t.formeF(0, 0, 48, 48, [](float x, float y) { return std::fabs(dCercle(x, y, 24, 24, 18.5f)) - 2.2f; },
-             [](float x, float y) {
-                 float a = std::atan2(y + 0.5f - 24.0f, x + 0.5f - 24.0f);
+    const float cx = 24, cy = 19;
+    t.formeF(0, 0, 48, 48, [=](float x, float y) { return std::fabs(dCercle(x, y, cx, cy, 14.6f)) - 1.9f; },
+             [=](float x, float y) {
+                 float a = std::atan2(y + 0.5f - cy, x + 0.5f - cx);
                  bool raie = static_cast<int>(std::floor((a + 3.14159f) / 3.14159f * 8)) % 2 == 0;
                  return raie ? hex(0xE0B52E) : hex(0x16181A);
              });
-    t.cercle(24, 24, 16.2f, hex(0x0E0F10));
+    t.cercle(cx, cy, 12.6f, hex(0x0E0F10));
     float dec = allume ? 0.6f : 0.0f;
     Coul base = allume ? hex(0xFF3B30) : hex(0x6A1A14);
     if (allume) {
-        t.formeF(0, 0, 48, 48, [](float x, float y) { return dCercle(x, y, 24, 24, 16); },
-                 [](float x, float y) {
-                     float d = std::hypot(x + 0.5f - 24.0f, y + 0.5f - 24.0f) / 16.0f;
+        t.formeF(0, 0, 48, 48, [=](float x, float y) { return dCercle(x, y, cx, cy, 12.5f); },
+                 [=](float x, float y) {
+                     float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / 12.5f;
                      return alpha(hex(0xFF5A3A), 0.5f * (1 - d));
                  });
     }
-    t.formeF(0, 0, 48, 48, [=](float x, float y) { return dCercle(x, y, 24 + dec, 24 + dec, 14.5f); },
+    const float r = 11.2f;
+    t.formeF(0, 0, 48, 48, [=](float x, float y) { return dCercle(x, y, cx + dec, cy + dec, r); },
              [=](float x, float y) {
-                 float dx = (x + 0.5f - 24 - dec) / 14.5f, dy = (y + 0.5f - 24 - dec) / 14.5f;
+                 float dx = (x + 0.5f - cx - dec) / r, dy = (y + 0.5f - cy - dec) / r;
                  float l = borne(0.55f - 0.35f * (dx + dy) - 0.25f * (dx * dx + dy * dy));
-                 Coul c = melange(assombrit(base, 0.55f), eclaircit(base, allume ? 0.45f : 0.15f), l);
-                 return c;
+                 return melange(assombrit(base, 0.55f), eclaircit(base, allume ? 0.45f : 0.15f), l);
              });
-    t.forme(0, 0, 48, 48, [=](float x, float y) { return dEllipse(x, y, 19 + dec, 16.5f + dec, 6.5f, 3.8f); },
+    t.forme(0, 0, 48, 48, [=](float x, float y) { return dEllipse(x, y, cx - 4 + dec, cy - 4 + dec, 5.0f, 3.0f); },
             Coul{1, 1, 1, allume ? 0.55f : 0.22f});
-    Coul texte = allume ? hex(0xFFF2EE) : hex(0xC07060);
-    ecrit(t, Police::SansGras, 8, "ALERTE", 24 + dec, 26 + dec, texte, Ancre::Centre);
+    // The name plate, lit from within when the fleet is ready.
+    t.boite(3.5f, 35, 41, 11, 2.5f, hex(0x07090B));
+    Coul texte = allume ? hex(0xFFE6A8) : hex(0xC9D3DC);
+    ecrit(t, Police::SansGras, 11, "ALERTE", 24, 40.5f, texte, Ancre::Centre, -0.2f);
     return t;
 }
 

@@ -50,7 +50,16 @@ void colle(Toile& dst, SDL_Surface* s, int dx) {
     SDL_FreeSurface(c);
 }
 
+int hauteurExigee = 7;
+
+void inscrit(Toile& dst, const std::string& s, const Toile& m, int ox, int oy, Coul c) {
+    dst.etiquettes.push_back(Etiquette{s, ox, oy, m.W, m.H, c, hauteurExigee});
+}
+
 }  // namespace
+
+AHauteurLimitee::AHauteurLimitee(int hauteur) : avant_(hauteurExigee) { hauteurExigee = hauteur; }
+AHauteurLimitee::~AHauteurLimitee() { hauteurExigee = avant_; }
 
 std::string fichierPolice(const std::string& dossier, Police p) {
     static const char* noms[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
@@ -133,6 +142,7 @@ void ecrit(Toile& dst, Police p, int taille, const std::string& s, float x, floa
     Toile m = masqueTexte(p, taille, s, espacement);
     Pt o = placeMasque(m, x, cy, a);
     imprime(dst, m, static_cast<int>(o.x), static_cast<int>(o.y), [c](int, int) { return c; });
+    inscrit(dst, s, m, static_cast<int>(o.x), static_cast<int>(o.y), c);
 }
 
 void ecritGrave(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c, Ancre a,
@@ -143,6 +153,7 @@ void ecritGrave(Toile& dst, Police p, int taille, const std::string& s, float x,
     imprime(dst, m, ox, oy + m.e, [relief](int, int) { return Coul{1, 1, 1, relief * 0.6f}; });
     imprime(dst, m, ox, oy - m.e, [relief](int, int) { return Coul{0, 0, 0, relief}; });
     imprime(dst, m, ox, oy, [c](int, int) { return c; });
+    inscrit(dst, s, m, ox, oy, c);
 }
 
 void ecritLueur(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c, Coul halo,
@@ -156,6 +167,7 @@ void ecritLueur(Toile& dst, Police p, int taille, const std::string& s, float x,
     Toile g = grand.ombre(rayon, halo);
     dst.composeP(g, ox - marge, oy - marge);
     imprime(dst, m, ox, oy, [c](int, int) { return c; });
+    inscrit(dst, s, m, ox, oy, c);
 }
 
 }  // namespace art

@@ -32,6 +32,19 @@ void imprime(Toile& dst, const Toile& m, int x0, int y0, C coul) {
         }
 }
 
+// The texts drawn by ecrit, ecritGrave and ecritLueur go in the picture's table of labels, each required to
+// stand 7 pixels from baseline to cap top at scale 1; a guard lowers that for a region with less room.
+class AHauteurLimitee {
+public:
+    explicit AHauteurLimitee(int hauteur);
+    ~AHauteurLimitee();
+    AHauteurLimitee(const AHauteurLimitee&) = delete;
+    AHauteurLimitee& operator=(const AHauteurLimitee&) = delete;
+
+private:
+    int avant_;
+};
+
 void ecrit(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c,
            Ancre a = Ancre::Gauche, float espacement = 0);
 

@@ -181,8 +181,20 @@ void Toile::polygone(const std::vector<Pt>& p, Coul c) {
     forme(x0, y0, x1, y1, [&p](float x, float y) { return dPolygone(x, y, p); }, c);
 }
 
+// The labels of src lying wholly in its physical rectangle, moved to where that rectangle lands.
+void Toile::emporte(const Toile& src, int si, int sj, int sW, int sH, int di, int dj) {
+    for (const Etiquette& et : src.etiquettes)
+        if (et.i >= si && et.j >= sj && et.i + et.W <= si + sW && et.j + et.H <= sj + sH) {
+            Etiquette copieEt = et;
+            copieEt.i += di - si;
+            copieEt.j += dj - sj;
+            etiquettes.push_back(copieEt);
+        }
+}
+
 void Toile::copie(const Toile& src, int sx, int sy, int lw, int lh, int dx, int dy) {
     const int k = e;
+    emporte(src, sx * k, sy * k, lw * k, lh * k, dx * k, dy * k);
     for (int j = 0; j < lh * k; ++j)
         for (int i = 0; i < lw * k; ++i)
             if (src.dans(sx * k + i, sy * k + j) && dans(dx * k + i, dy * k + j))
@@ -192,12 +204,14 @@ void Toile::copie(const Toile& src, int sx, int sy, int lw, int lh, int dx, int 
 void Toile::compose(const Toile& src, int dx, int dy, float opacite) { composeP(src, dx * e, dy * e, opacite); }
 
 void Toile::copieP(const Toile& src, int di, int dj) {
+    emporte(src, 0, 0, src.W, src.H, di, dj);
     for (int j = 0; j < src.H; ++j)
         for (int i = 0; i < src.W; ++i)
             if (dans(di + i, dj + j)) at(di + i, dj + j) = src.at(i, j);
 }
 
 void Toile::composeP(const Toile& src, int di, int dj, float opacite) {
+    emporte(src, 0, 0, src.W, src.H, di, dj);
     for (int j = 0; j < src.H; ++j)
         for (int i = 0; i < src.W; ++i) pose(di + i, dj + j, src.at(i, j), opacite);
 }

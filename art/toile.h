@@ -74,6 +74,15 @@ struct Hasard {
     float entre(float a, float b) { return a + (b - a) * reel(); }
 };
 
+// A text drawn on a picture, as the table of labels holds it: its ink box in physical pixels, its ink, and the
+// least height from baseline to cap top it must have at scale 1 (7, or what its region leaves room for).
+struct Etiquette {
+    std::string texte;
+    int i = 0, j = 0, W = 0, H = 0;
+    Coul encre;
+    int hauteur = 7;
+};
+
 // A picture of w x h logical pixels held as (w e) x (h e) physical ones. Shapes, fills, copies and offsets
 // are in logical pixels; at(), pose() and dans() index physical pixels. A text mask is physical only: its W x H
 // need not be a multiple of e (see police.h).
@@ -83,6 +92,8 @@ public:
     int e = 1;
     int W = 0, H = 0;  // physical
     std::vector<Coul> px;
+    // The labels drawn on it; copies and compositions carry them along to the picture that is saved.
+    std::vector<Etiquette> etiquettes;
 
     Toile() = default;
     Toile(int w, int h, Coul fond = Coul{0, 0, 0, 0});  // at the current scale
@@ -162,6 +173,7 @@ public:
     bool enregistrePNG(const std::string& chemin) const;
 
 private:
+    void emporte(const Toile& src, int si, int sj, int sW, int sH, int di, int dj);
     template <class F>
     void parcourt(int x0, int y0, int lw, int lh, F f) {
         const float k = 1.0f / e;
