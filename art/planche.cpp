@@ -217,16 +217,16 @@ Toile option(int quoi, bool actif, int w, int h, int dx, int dy) {
     return t;
 }
 
+// A miss: splash rings spreading on the water, hollow in the middle where the shell went in.
 Toile marqueurRate() {
     Toile m(32, 32);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 1; k < 3; ++k) {
         float r = 4.0f + 4.5f * k;
-        float a = 0.9f - 0.25f * k;
+        float a = 1.0f - 0.2f * k;
         m.forme(0, 0, 32, 32,
                 [=](float x, float y) { return std::fabs(dEllipse(x, y, 16.5f, 17, r, r * 0.8f)) - 0.75f; },
                 alpha(pal::ecume, a));
     }
-    m.cercle(16.5f, 16.5f, 2.6f, pal::ecume);
     Hasard h(71);
     for (int k = 0; k < 9; ++k) {
         float an = h.entre(0, 6.283f), r = h.entre(6, 12);
@@ -255,6 +255,8 @@ void flammes(Toile& t, float cx, float cy, float r, uint32_t graine) {
              });
 }
 
+// A hit: the burning wreck under a charred X, the board's own mark for a hit, so that it reads by its shape
+// alone (a miss is rings, a radar contact a disc in a cross of ticks, the fire on a ship a tall flame).
 Toile marqueurTouche() {
     Toile t = caseMer();
     // Glow of the fire on the water.
@@ -268,60 +270,70 @@ Toile marqueurTouche() {
     t.polygone(epave, hex(0x0B0D10));
     std::vector<Pt> pont = {{8, 20.5f}, {13, 17}, {20, 16.5f}, {24.5f, 18.5f}, {23, 21.5f}, {14, 23}, {9, 22.5f}};
     t.polygone(pont, hex(0x3A3430));
-    t.trait(14, 16, 17, 23, 1.2f, hex(0x0B0D10));
-    // Smoke, then the fire.
-    Hasard h(5);
-    for (int k = 0; k < 6; ++k)
-        t.cercle(h.entre(10, 24), h.entre(3, 11), h.entre(2.5f, 4.5f), alpha(hex(0x2A2624), h.entre(0.5f, 0.8f)));
-    flammes(t, 16, 16, 5.5f, 17);
-    flammes(t, 22, 18, 3.2f, 29);
-    flammes(t, 10, 19, 2.8f, 41);
+    // The X: two burning bars corner to corner, outlined in black.
+    auto croix = [](float x, float y, float demi) {
+        return std::min(dSegment(x, y, 6.5f, 6.5f, 26.5f, 26.5f), dSegment(x, y, 26.5f, 6.5f, 6.5f, 26.5f)) - demi;
+    };
+    t.forme(0, 0, 32, 32, [&](float x, float y) { return croix(x, y, 4.2f); }, hex(0x140604));
+    t.formeF(0, 0, 32, 32, [&](float x, float y) { return croix(x, y, 2.6f); },
+             [](float x, float y) {
+                 float d = std::hypot(x + 0.5f - 16.5f, y + 0.5f - 16.5f) / 14.0f;
+                 Coul c = melange(hex(0xFFF4C0), pal::feuClair, lisse(0.0f, 0.4f, d));
+                 return melange(c, pal::feu, lisse(0.35f, 1.0f, d));
+             });
+    flammes(t, 16.5f, 15.5f, 3.2f, 17);
     return t;
 }
 
+// A radar contact: a lit blip in its ring, and four ticks that set it in a sighting cross.
 Toile marqueurRadar() {
     Toile t = caseMer();
     t.formeF(0, 0, 32, 32, [](float x, float y) { return dCercle(x, y, 16.5f, 16.5f, 14); },
              [](float x, float y) {
                  float d = std::hypot(x + 0.5f - 16.5f, y + 0.5f - 16.5f) / 14.0f;
-                 return alpha(hex(0x18FF48), 0.75f * std::pow(1 - d, 2.2f));
+                 return alpha(hex(0x18FF48), 0.35f * std::pow(1 - d, 2.2f));
              });
-    t.anneau(16.5f, 16.5f, 9.5f, 0.8f, alpha(hex(0x36FF66), 0.45f));
-    t.formeF(0, 0, 32, 32, [](float x, float y) { return dEllipse(x, y, 16.5f, 16.5f, 5.5f, 4.2f); },
+    t.anneau(16.5f, 16.5f, 10.0f, 1.6f, hex(0x36FF66));
+    for (int k = 0; k < 4; ++k) {
+        const float dx = k == 0 ? 1.0f : k == 1 ? -1.0f : 0.0f, dy = k == 2 ? 1.0f : k == 3 ? -1.0f : 0.0f;
+        t.trait(16.5f + dx * 12.0f, 16.5f + dy * 12.0f, 16.5f + dx * 15.5f, 16.5f + dy * 15.5f, 2.4f, hex(0x36FF66));
+    }
+    t.formeF(0, 0, 32, 32, [](float x, float y) { return dCercle(x, y, 16.5f, 16.5f, 4.0f); },
              [](float x, float y) {
-                 float d = std::hypot((x + 0.5f - 16.5f) / 5.5f, (y + 0.5f - 16.5f) / 4.2f);
+                 float d = std::hypot(x + 0.5f - 16.5f, y + 0.5f - 16.5f) / 4.0f;
                  return melange(hex(0xE8FFEC), hex(0x2CFF5C), lisse(0.1f, 1.0f, d));
              });
     return t;
 }
 
 // Fire drawn over the player's ship: a hard-edged blob (the mask says where).
+// A tall flame with a charred rim, so that its outline reads on the grey ship without its colour.
 void feuMasque(Toile& image, Toile& masque) {
-    Toile feu(32, 32);
     auto sdf = [](float x, float y) {
-        float corps = dCercle(x, y, 16, 18, 8.5f);
-        float langue1 = dPolygone(x, y, {{10, 16}, {13, 4}, {17, 14}});
-        float langue2 = dPolygone(x, y, {{15, 14}, {20, 2}, {23, 15}});
-        float langue3 = dPolygone(x, y, {{20, 17}, {27, 9}, {25, 20}});
-        float langue4 = dPolygone(x, y, {{7, 20}, {4, 11}, {12, 17}});
-        return std::min(std::min(corps, langue1), std::min(std::min(langue2, langue3), langue4)) +
-               (bruit(x / 2.5f, y / 2.5f, 88) - 0.5f) * 2.0f;
+        float corps = dCercle(x, y, 16, 21, 8.0f);
+        float pointe = dPolygone(x, y, {{8.5f, 19}, {16, 0.5f}, {23.5f, 19}});
+        float langue1 = dPolygone(x, y, {{8, 22}, {4, 9}, {12.5f, 16}});
+        float langue2 = dPolygone(x, y, {{19.5f, 16}, {28, 8}, {24, 22}});
+        return std::min(std::min(corps, pointe), std::min(langue1, langue2)) +
+               (bruit(x / 2.5f, y / 2.5f, 88) - 0.5f) * 1.6f;
     };
     parMasque(image, masque, [&](float x, float y, Coul& im, Coul& ma) {
-            bool dedans = sdf(x + 0.5f, y + 0.5f) < 0;
-            ma = dedans ? pal::noir : pal::blanc;
-            if (!dedans) {
-                im = pal::noir;
-                return;
-            }
-            float d = std::hypot(x + 0.5f - 16.0f, (y + 0.5f - 19.0f) * 1.1f) / 12.0f;
-            float n = bruit(x / 3.0f, y / 2.0f, 99);
-            Coul c = melange(hex(0xFFF6C8), pal::feuClair, lisse(0.0f, 0.35f, d + n * 0.2f));
-            c = melange(c, pal::feu, lisse(0.3f, 0.8f, d + n * 0.25f));
-            c = melange(c, hex(0x8E1A08), lisse(0.75f, 1.3f, d + n * 0.2f));
-            c.a = 1;
-            im = c;
-        });
+        const float d0 = sdf(x + 0.5f, y + 0.5f);
+        bool dedans = d0 < 0;
+        ma = dedans ? pal::noir : pal::blanc;
+        if (!dedans) {
+            im = pal::noir;
+            return;
+        }
+        float d = std::hypot(x + 0.5f - 16.0f, (y + 0.5f - 20.0f) * 0.9f) / 13.0f;
+        float n = bruit(x / 3.0f, y / 2.0f, 99);
+        Coul c = melange(hex(0xFFF6C8), pal::feuClair, lisse(0.0f, 0.35f, d + n * 0.2f));
+        c = melange(c, pal::feu, lisse(0.3f, 0.8f, d + n * 0.25f));
+        c = melange(c, hex(0x8E1A08), lisse(0.75f, 1.3f, d + n * 0.2f));
+        c = melange(c, hex(0x2A0602), lisse(-1.6f, -0.6f, d0));
+        c.a = 1;
+        im = c;
+    });
 }
 
 // The keyboard cursor, 38 x 38 around a cell that starts 3 pixels in: four phosphor corner brackets on a dark

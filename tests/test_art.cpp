@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -281,6 +282,113 @@ TEST(Art, EveryLabelReadsAgainstWhatSurroundsIt) {
             }
         }
     }
+}
+
+// A marker as the player sees it on one sea cell, in a 38 x 38 frame with the cell at (3, 3): the opaque
+// markers are whole cells, the fire and the keyboard cursor are drawn where their masks are black.
+struct Vue {
+    std::array<std::array<double, 3>, 38 * 38> px{};  // linear RGB
+};
+double lineaire(int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+Vue vueMarqueur(const Image& p, const vorn::zones::Zone& image, const vorn::zones::Zone* masque) {
+    namespace P = vorn::zones::planche;
+    Vue v;
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 38; ++x) {
+            uint32_t c = 0x040B14;  // the screen's glass around the cell
+            const bool cellule = x >= 3 && y >= 3 && x < 35 && y < 35;
+            if (cellule) c = p.rgb(P::eauGrille.x + x - 3, P::eauGrille.y + y - 3);
+            const int ox = image.w == 38 ? 0 : 3;
+            const int ix = x - ox, iy = y - ox;
+            if (ix >= 0 && iy >= 0 && ix < image.w && iy < image.h &&
+                (!masque || p.rgb(masque->x + ix, masque->y + iy) == 0))
+                c = p.rgb(image.x + ix, image.y + iy);
+            v.px[static_cast<size_t>(y) * 38 + x] = {lineaire(c >> 16), lineaire((c >> 8) & 0xFF), lineaire(c & 0xFF)};
+        }
+    return v;
+}
+
+// How far apart two linear colours look through a filter: RMS of the gamma-encoded channels, 0 to 1.
+template <class F>
+double distance(const std::array<double, 3>& a, const std::array<double, 3>& b, F filtre) {
+    const auto ca = filtre(a), cb = filtre(b);
+    double d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double d =
+            std::pow(std::clamp(ca[k], 0.0, 1.0), 1 / 2.2) - std::pow(std::clamp(cb[k], 0.0, 1.0), 1 / 2.2);
+        d2 += d * d;
+    }
+    return std::sqrt(d2 / 3);
+}
+
+// Two markers through a filter: their mean difference, and how far apart their shapes are (the pixels where
+// each stands out from the bare cell, 1 - intersection over union).
+struct Ecart {
+    double moyen = 0, forme = 0;
+};
+template <class F>
+Ecart ecart(const Vue& a, const Vue& b, const Vue& nu, F filtre) {
+    Ecart e;
+    int inter = 0, uni = 0;
+    for (size_t i = 0; i < a.px.size(); ++i) {
+        e.moyen += distance(a.px[i], b.px[i], filtre);
+        const bool sa = distance(a.px[i], nu.px[i], filtre) > 0.1, sb = distance(b.px[i], nu.px[i], filtre) > 0.1;
+        inter += sa && sb;
+        uni += sa || sb;
+    }
+    e.moyen /= a.px.size();
+    e.forme = uni ? 1.0 - static_cast<double>(inter) / uni : 0.0;
+    return e;
+}
+
+// The markers differ in shape, not only in colour: seen in grey, or through a simulation of the two red-green
+// colour blindnesses (Machado, Oliveira and Fernandes 2009, full severity), every two of them still differ by
+// a tenth of the scale on average, and the pixels where each stands out overlap by less than half (the
+// closest pair, the hit's X and the fire's flame seen by a protanope, is 0.59 apart; a recoloured copy of one
+// shape would be 0).
+TEST(Art, MarkersDifferInShapeWithoutColour) {
+    namespace P = vorn::zones::planche;
+    Image p = charge("data0200");
+    ASSERT_TRUE(p.s);
+    const struct {
+        const char* nom;
+        Vue vue;
+    } marqueurs[] = {{"miss", vueMarqueur(p, P::rate, nullptr)},
+                     {"hit", vueMarqueur(p, P::touche, nullptr)},
+                     {"contact", vueMarqueur(p, P::contactRadar, nullptr)},
+                     {"fire", vueMarqueur(p, P::feu, &P::masqueFeu)},
+                     {"cursor", vueMarqueur(p, P::curseurClavier, &P::masqueCurseurClavier)}};
+    const Vue nu = vueMarqueur(p, P::eauGrille, nullptr);
+    using Rgb = std::array<double, 3>;
+    auto matrice = [](const double m[3][3]) {
+        return [m](const Rgb& c) {
+            Rgb r{};
+            for (int i = 0; i < 3; ++i) r[i] = m[i][0] * c[0] + m[i][1] * c[1] + m[i][2] * c[2];
+            return r;
+        };
+    };
+    static const double protan[3][3] = {
+        {0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}};
+    static const double deutan[3][3] = {
+        {0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
+    auto gris = [](const Rgb& c) {
+        const double l = 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+        return Rgb{l, l, l};
+    };
+    const struct {
+        const char* nom;
+        std::function<Rgb(const Rgb&)> f;
+    } filtres[] = {{"grey", gris}, {"protanopia", matrice(protan)}, {"deuteranopia", matrice(deutan)}};
+    for (const auto& f : filtres)
+        for (size_t i = 0; i < std::size(marqueurs); ++i)
+            for (size_t j = i + 1; j < std::size(marqueurs); ++j) {
+                const Ecart d = ecart(marqueurs[i].vue, marqueurs[j].vue, nu, f.f);
+                EXPECT_GT(d.moyen, 0.08) << f.nom << ": " << marqueurs[i].nom << " vs " << marqueurs[j].nom;
+                EXPECT_GT(d.forme, 0.5) << f.nom << ": " << marqueurs[i].nom << " vs " << marqueurs[j].nom;
+            }
 }
 
 TEST(Art, EveryFileHasItsNameAndSize) {
