@@ -114,8 +114,8 @@ void Termine() {
     for (SDL_Cursor* c : {e.curseurJeu, e.curseurFleche, e.curseurDeplacement, e.curseurSablier})
         if (c) SDL_FreeCursor(c);
     e.curseurJeu = e.curseurFleche = e.curseurDeplacement = e.curseurSablier = nullptr;
-    if (e.icone) SDL_FreeSurface(e.icone);
-    e.icone = nullptr;
+    for (SDL_Surface* s : e.icones) SDL_FreeSurface(s);
+    e.icones.clear();
     e.policeBulles.reset();
     if (const interne::Ttf* t = interne::ttfSiCharge()) t->Quit();
     SDL_Quit();

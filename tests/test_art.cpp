@@ -401,7 +401,8 @@ TEST(Art, EveryFileHasItsNameAndSize) {
                                    {"menu", 640, 460},     {"intro", 640, 480},    {"mess", 320, 140},
                                    {"bouton0", 112, 38},   {"bouton1", 112, 38},   {"ferme", 20, 20},
                                    {"heure", 80, 16},      {"radar", 3, 288},      {"pointeur", 32, 32},
-                                   {"icone", 256, 256},    {"icone128", 128, 128}, {"icone48", 48, 48},
+                                   {"icone", 256, 256},    {"icone128", 128, 128}, {"icone64", 64, 64},
+                                   {"icone48", 48, 48},    {"icone32", 32, 32},    {"icone16", 16, 16},
                                    {"palmares", 360, 236}};
     const int longueurs[] = {5, 4, 3, 2, 2};
     for (int k = 0; k < 5; ++k) {
@@ -477,7 +478,7 @@ TEST(Art, TheSheetIsDrawnInEveryNamedRegionAndNowhereElse) {
 }
 
 TEST(Art, ThePointerAndTheIconsKeepTheirTransparency) {
-    for (const char* nom : {"pointeur", "icone", "icone128", "icone48"}) {
+    for (const char* nom : {"pointeur", "icone", "icone128", "icone64", "icone48", "icone32", "icone16"}) {
         Image im = charge(nom);
         if (!im.s) continue;
         int transparents = 0, opaques = 0, entre = 0;

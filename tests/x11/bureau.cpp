@@ -245,14 +245,28 @@ std::vector<std::string> Enfants(pid_t pid) {
 void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::string& nom, bool possedee) {
     compte.Verifie(nom + " : WM_CLASS " + classe, x.Classe(w) == std::string(classe) + "/" + classe);
     const auto icone = x.Valeurs(w, "_NET_WM_ICON");
-    bool transparent = false, opaque = false;
-    // Xlib hands 32-bit items over as longs, sign and all.
-    for (size_t i = 2; i < icone.size(); ++i) {
-        transparent = transparent || ((icone[i] >> 24) & 0xFF) == 0;
-        opaque = opaque || ((icone[i] >> 24) & 0xFF) == 0xFF;
+    // Width, height and pixels for each size, one after the other; the window system picks.
+    std::vector<long> tailles;
+    bool transparent = true, opaque = true, entier = true;
+    for (size_t i = 0; i + 2 <= icone.size();) {
+        const long lw = icone[i], lh = icone[i + 1];
+        if (lw <= 0 || lh != lw || i + 2 + size_t(lw * lh) > icone.size()) {
+            entier = false;
+            break;
+        }
+        bool t = false, o = false;
+        // Xlib hands 32-bit items over as longs, sign and all.
+        for (size_t p = i + 2; p < i + 2 + size_t(lw * lh); ++p) {
+            t = t || ((icone[p] >> 24) & 0xFF) == 0;
+            o = o || ((icone[p] >> 24) & 0xFF) == 0xFF;
+        }
+        transparent = transparent && t;
+        opaque = opaque && o;
+        tailles.push_back(lw);
+        i += 2 + size_t(lw * lh);
     }
-    compte.Verifie(nom + " : l'icône du jeu, 48 x 48 avec sa transparence",
-                   icone.size() == 2 + 48 * 48 && icone[0] == 48 && icone[1] == 48 && transparent && opaque);
+    compte.Verifie(nom + " : l'icône du jeu en 16, 32, 48, 64, 128 et 256, chacune avec sa transparence",
+                   entier && tailles == std::vector<long>{16, 32, 48, 64, 128, 256} && transparent && opaque);
     compte.Verifie(nom + (possedee ? " : ni entrée de barre des tâches, modale"
                                    : " : sa propre entrée de barre des tâches"),
                    x.A(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR") == possedee &&
