@@ -75,6 +75,8 @@ void ChoisitEchelle(int largeurMax, int hauteurMax) {
             "QuelVorn : QUELVORN_ECHELLE=%s ne tient pas sur l'écran (%d x %d utilisables), échelle %d\n",
             voulu, u.w, u.h, k);
     etat().echelle = k;
+    // Even scales compose from the scale-2 pictures, odd ones from the scale-1 pictures.
+    DefinitEchelleImages(k % 2 == 0 ? 2 : 1);
 }
 
 }  // namespace
