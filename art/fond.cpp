@@ -68,7 +68,7 @@ void cadran(Toile& t, float cx, float cy, float r, bool compas) {
                     return std::max(std::fabs(dCercle(x, y, cx, cy, r - 5)) - 1.6f, dedans);
                 },
                 hex(0xE0402C));
-        ecrit(t, Police::SansGras, 11, "NOEUDS", cx, cy + r * 0.64f, hex(0x9CFFB4), Ancre::Centre, 0.6f);
+        ecrit(t, Police::SansGras, 11, "NOEUDS", cx, cy + r * 0.72f, hex(0x9CFFB4), Ancre::Centre, 0.6f);
     }
     float an = compas ? (35.0f * kPi / 180 - kPi / 2) : (kPi * 0.75f + 22 * (kPi * 1.5f / 30));
     float nx = cx + std::cos(an) * (r - 8), ny = cy + std::sin(an) * (r - 8);

@@ -20,6 +20,11 @@ bool DefinitIcone(const std::string& chemin) {
     for (const char* taille : {"16", "32", "48", "64", "128", ""}) {
         SDL_Surface* brute = interne::ChargeSurface(chemin + taille);
         if (!brute) continue;
+        // art/ writes them in this very layout: kept as loaded, with no copy.
+        if (brute->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            e.icones.push_back(brute);
+            continue;
+        }
         if (SDL_Surface* icone = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_ARGB8888, 0))
             e.icones.push_back(icone);
         SDL_FreeSurface(brute);
