@@ -59,7 +59,9 @@ Image Forme::compose() const {
 }
 
 void Forme::composeDans(Image& im) const {
-    im.remplit(fond_);
+    // A picture as large as the window hides the background colour: no fill under it (at scale 2 that is a
+    // pass over four times the pixels).
+    if (picture_.vide() || picture_.largeur() < w_ || picture_.hauteur() < h_) im.remplit(fond_);
     if (!picture_.vide()) Blt(picture_, 0, 0, picture_.largeur(), picture_.hauteur(), im, 0, 0);
     for (const Controle* c : enfants_) c->compose(im, 0, 0, 0, 0, w_, h_);
     interne::dessineBulle(*this, im);
