@@ -12,6 +12,16 @@ namespace art {
 using Carte = std::array<int, 81>;
 namespace zones = vorn::zones;
 
+// The scales every picture is drawn at, and where each lives in the data folder: scale 1 at its root, scale 2
+// under the same names in "x2". Larger scales enlarge these by whole factors.
+struct Echelle {
+    int facteur;
+    std::string dossier;
+};
+inline const Echelle kEchelles[] = {{1, ""}, {2, "x2"}};
+// The window icon, "icone" for 256 and "iconeN" for the others: the window system picks its size.
+inline constexpr int kTaillesIcone[] = {16, 32, 48, 64, 128, 256};
+
 // A piece drawn for a region of the game's table: one of another size stops the build.
 void place(Toile& feuille, const Toile& piece, const zones::Zone& z);
 inline void copie(Toile& dst, const Toile& src, const zones::Zone& z, int dx, int dy) {
@@ -20,8 +30,8 @@ inline void copie(Toile& dst, const Toile& src, const zones::Zone& z, int dx, in
 
 // The sprite sheet and the pieces of it that other pictures reuse.
 Toile planche();
-Coul fondBarreH(int y);         // upper button bar, by row
-Coul fondBarreV(int x, int y);  // vertical option bar
+Coul fondBarreH(float y);           // upper button bar, by row
+Coul fondBarreV(float x, float y);  // vertical option bar
 Toile spriteNavire(int type, bool horizontal);
 Toile panneauEnnemi();  // 200 x 70
 Toile fondPanneauEnnemi(int w, int h, int x0);

@@ -1,10 +1,13 @@
 #include "decor.h"
 
 #include <array>
+#include <string>
+
+#include "police.h"
 
 namespace art {
 
-Coul merCase(int x, int y) {
+Coul merCase(float x, float y) {
     // Periodic noise (period 32 px) so that the cell tiles without a seam.
     float n = fbm((x + 0.5f) / 8.0f, (y + 0.5f) / 8.0f, 101, 2, 4);
     Coul c = melange(pal::merProfonde, pal::merClaire, 0.2f + 0.4f * n);
@@ -14,15 +17,15 @@ Coul merCase(int x, int y) {
     c = melange(c, grain > 0 ? pal::blanc : pal::noir, std::fabs(grain) * 0.035f);
     // A faint sheen at the top of each cell gives the glass some depth.
     c = melange(c, hex(0x1A4A7A), 0.10f * (1.0f - y / 31.0f));
-    if (x == 0 || y == 0) c = melange(c, pal::grille, (x == 0 && y == 0) ? 0.85f : 0.6f);
+    const bool gauche = x < 0.5f, haut = y < 0.5f;
+    if (gauche || haut) c = melange(c, pal::grille, (gauche && haut) ? 0.85f : 0.6f);
     c.a = 1;
     return c;
 }
 
 Toile caseMer() {
     Toile t(kCase, kCase);
-    for (int y = 0; y < kCase; ++y)
-        for (int x = 0; x < kCase; ++x) t.at(x, y) = merCase(x, y);
+    t.remplitF([](float x, float y) { return merCase(x, y); });
     return t;
 }
 
@@ -32,57 +35,41 @@ Coul couleurGrille() {
     return c;
 }
 
-namespace {
-
-// Tiny 3 x 5 figures for the row numbers in the screen's margin.
-const std::array<uint16_t, 10> kPetitsChiffres = {0x7B6F, 0x2C97, 0x73E7, 0x73CF, 0x5BC9,
-                                                  0x79CF, 0x79EF, 0x7249, 0x7BEF, 0x7BCF};
-
-void petitChiffre(Toile& t, int d, int x0, int y0, Coul c) {
-    for (int y = 0; y < 5; ++y)
-        for (int x = 0; x < 3; ++x)
-            if (kPetitsChiffres[d] & (1 << (14 - (y * 3 + x)))) t.pose(x0 + x, y0 + y, c);
-}
-
-}  // namespace
-
 Toile ecran() {
     Toile t(308, 294, pal::vitre);
-    for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) {
-            float dx = (x - 154.0f) / 154.0f, dy = (y - 147.0f) / 147.0f;
-            float v = borne(1.0f - 0.5f * (dx * dx + dy * dy));
-            Coul c = melange(hex(0x02060B), hex(0x0A1C30), v);
-            t.at(x, y) = melange(c, pal::noir, alea(x, y, 404) * 0.08f);
-        }
+    t.remplitF([](float x, float y) {
+        float dx = (x - 154.0f) / 154.0f, dy = (y - 147.0f) / 147.0f;
+        float v = borne(1.0f - 0.5f * (dx * dx + dy * dy));
+        Coul c = melange(hex(0x02060B), hex(0x0A1C30), v);
+        return melange(c, pal::noir, alea(x, y, 404) * 0.08f);
+    });
     Toile mer = caseMer();
     for (int r = 0; r < 9; ++r)
         for (int c = 0; c < 9; ++c) t.copie(mer, kGrilleX + kCase * c, kGrilleY + kCase * r);
     Coul g = couleurGrille();
     int fin = kGrilleX + 9 * kCase, bas = kGrilleY + 9 * kCase;
-    for (int y = kGrilleY; y <= bas; ++y) t.at(fin, y) = g;
-    for (int x = kGrilleX; x <= fin; ++x) t.at(x, bas) = g;
+    t.remplit(fin, kGrilleY, 1, bas - kGrilleY + 1, g);
+    t.remplit(kGrilleX, bas, fin - kGrilleX + 1, 1, g);
     // Row numbers on the right, ticks on the left: a plotting table's rulers.
     for (int r = 0; r < 9; ++r) {
         int cy = kGrilleY + kCase * r + 16;
-        petitChiffre(t, r + 1, 300, cy - 2, alpha(pal::phosphore, 0.55f));
+        ecrit(t, Police::SansGras, 11, std::to_string(r + 1), fin + 6.5f, cy, hex(0x5CE67E), Ancre::Centre);
         t.remplit(2, cy, 4, 1, alpha(pal::grille, 1));
         t.remplit(4, kGrilleY + kCase * r, 2, 1, alpha(pal::grille, 1));
     }
     return t;
 }
 
-Coul fondAfficheur(int x, int y) {
+Coul fondAfficheur(float x, float y) {
     Coul c = hex(0x06120C);
-    if (y % 2 == 1) c = hex(0x051009);
+    if (logique(y) % 2 == 1) c = hex(0x051009);
     (void)x;
     return c;
 }
 
 Toile chiffre(int d) {
     Toile t(16, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) t.at(x, y) = fondAfficheur(x, y);
+    t.remplitF(fondAfficheur);
     // Segments a b c d e f g as capsules, slightly slanted like an old LED display.
     const std::array<std::array<float, 4>, 7> seg = {{{5.0f, 2.0f, 10.5f, 2.0f},
                                                       {12.0f, 3.0f, 12.0f, 7.0f},
@@ -108,22 +95,19 @@ Toile chiffre(int d) {
     }
     Toile halo = lueur.ombre(1, alpha(hex(0x20FF50), 0.45f));
     Toile res(16, 16);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            res.at(x, y) = fondAfficheur(x, y);
-        }
+    res.remplitF(fondAfficheur);
     res.compose(halo, 0, 0);
     res.compose(t, 0, 0);
     // Cores of lit segments a little whiter.
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x) {
-            res.at(x, y).a = 1;
-            if (lueur.at(x, y).a > 0.95f) res.at(x, y) = melange(res.at(x, y), hex(0xCFFFD8), 0.25f);
-        }
+    for (size_t i = 0; i < res.px.size(); ++i) {
+        res.px[i].a = 1;
+        if (lueur.px[i].a > 0.95f) res.px[i] = melange(res.px[i], hex(0xCFFFD8), 0.25f);
+    }
     // Keep the outer border exactly on the display colour so that digits sit on it seamlessly.
-    for (int y = 0; y < 16; ++y)
-        for (int x = 0; x < 16; ++x)
-            if (x == 0 || x == 15 || y == 0 || y == 15) res.at(x, y) = fondAfficheur(x, y);
+    res.pourChaque([](Coul& c, float x, float y) {
+        const int i = logique(x), j = logique(y);
+        if (i == 0 || i == 15 || j == 0 || j == 15) c = fondAfficheur(x, y);
+    });
     return res;
 }
 
@@ -186,18 +170,14 @@ Toile glyphe(char c) {
     Toile t(14, 16, pal::statut);
     t.compose(encre.ombre(1, alpha(hex(0x2CFF5A), 0.5f)), 0, 0);
     t.compose(encre, 0, 0);
-    for (int y = 0; y < 16; ++y) {
-        t.at(13, y) = pal::statut;  // overlapped by the next character
-        t.at(0, y) = pal::statut;
-        for (int x = 0; x < 14; ++x) t.at(x, y).a = 1;
-    }
+    t.remplit(13, 0, 1, 16, pal::statut);  // overlapped by the next character
+    t.remplit(0, 0, 1, 16, pal::statut);
+    for (auto& p : t.px) p.a = 1;
     return t;
 }
 
 void acier(Toile& t, int x, int y, int w, int h, Coul base, uint32_t graine, float grain) {
-    for (int j = y; j < y + h; ++j)
-        for (int i = x; i < x + w; ++i) {
-            if (!t.dans(i, j)) continue;
+    t.remplitF(x, y, w, h, [=](float i, float j) {
             float brosse = fbm(i / 90.0f, j / 1.6f, graine, 3);
             float fin = alea(i, j, graine + 7) - 0.5f;
             float tache = fbm(i / 40.0f, j / 40.0f, graine + 13, 3);
@@ -205,21 +185,21 @@ void acier(Toile& t, int x, int y, int w, int h, Coul base, uint32_t graine, flo
             c = melange(c, assombrit(base, 0.25f), lisse(0.6f, 0.9f, tache) * 0.35f);
             c = melange(c, fin > 0 ? pal::blanc : pal::noir, std::fabs(fin) * 0.06f * grain);
             c.a = 1;
-            t.at(i, j) = c;
-        }
+            return c;
+        });
 }
 
 void relief(Toile& t, float x, float y, float w, float h, float ep, float force, bool enfonce) {
-    for (int j = static_cast<int>(y); j < static_cast<int>(y + h); ++j)
-        for (int i = static_cast<int>(x); i < static_cast<int>(x + w); ++i) {
-            float dg = i + 0.5f - x, dd = x + w - (i + 0.5f), dh = j + 0.5f - y, db = y + h - (j + 0.5f);
-            float d = std::min(std::min(dg, dd), std::min(dh, db));
-            if (d > ep) continue;
-            bool clair = (d == dh || d == dg);
-            if (enfonce) clair = !clair;
-            float a = force * (1.0f - d / ep);
-            t.pose(i, j, clair ? Coul{1, 1, 1, 0.7f} : Coul{0, 0, 0, 1}, a);
-        }
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    t.peint(x0, y0, static_cast<int>(x + w) - x0, static_cast<int>(y + h) - y0, [=](float i, float j) {
+        float dg = i + 0.5f - x, dd = x + w - (i + 0.5f), dh = j + 0.5f - y, db = y + h - (j + 0.5f);
+        float d = std::min(std::min(dg, dd), std::min(dh, db));
+        if (d > ep) return Coul{0, 0, 0, 0};
+        bool clair = (d == dh || d == dg);
+        if (enfonce) clair = !clair;
+        float a = force * (1.0f - d / ep);
+        return clair ? Coul{1, 1, 1, 0.7f * a} : Coul{0, 0, 0, a};
+    });
 }
 
 Coul laitonProfil(float v) {
@@ -233,7 +213,7 @@ void rivet(Toile& t, float cx, float cy, float r) {
             [=](float x, float y) { return dCercle(x, y, cx + 0.7f, cy + 0.9f, r + 0.4f); }, Coul{0, 0, 0, 0.55f});
     t.formeF(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1,
              [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r;
                  float l = borne(0.75f - 0.55f * (dx + dy) * 0.7f - 0.25f * (dx * dx + dy * dy));
                  return laitonProfil(l);
@@ -245,7 +225,7 @@ void visPlate(Toile& t, float cx, float cy, float r, float angle) {
     t.cercle(cx + 0.6f, cy + 0.8f, r + 0.3f, Coul{0, 0, 0, 0.5f});
     t.formeF(cx - r - 1, cy - r - 1, cx + r + 1, cy + r + 1,
              [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r;
                  return melange(pal::acierClair, hex(0x2A323B), borne(0.5f + 0.45f * (dx + dy)));
              });
@@ -267,7 +247,7 @@ void cadreLaiton(Toile& t, float x, float y, float w, float h, float ep) {
             float dIn = dBoite(px_, py_, x + w / 2, y + h / 2, w / 2, h / 2, 0);
             return std::max(dOut, -dIn);
         },
-        [=](int i, int j) {
+        [=](float i, float j) {
             float px_ = i + 0.5f, py_ = j + 0.5f;
             float dOut = -dBoite(px_, py_, cx, cy, ow / 2, oh / 2, ep * 0.9f);
             float u = borne(dOut / ep);  // 0 outer edge, 1 inner edge
@@ -292,7 +272,7 @@ void lampe(Toile& t, float cx, float cy, float r, Coul teinte, bool allumee) {
     if (allumee) {
         float R = r * 2.4f;
         t.formeF(cx - R, cy - R, cx + R, cy + R, [=](float x, float y) { return dCercle(x, y, cx, cy, R); },
-                 [=](int x, int y) {
+                 [=](float x, float y) {
                      float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / R;
                      return alpha(teinte, 0.55f * (1 - d) * (1 - d));
                  });
@@ -300,7 +280,7 @@ void lampe(Toile& t, float cx, float cy, float r, Coul teinte, bool allumee) {
     t.cercle(cx, cy, r + 1.6f, hex(0x14181D));
     t.anneau(cx, cy, r + 1.0f, 1.0f, pal::acierClair);
     t.formeF(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
                  if (allumee) {
                      Coul c = melange(eclaircit(teinte, 0.75f), teinte, lisse(0.0f, 0.7f, d));

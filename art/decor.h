@@ -33,13 +33,13 @@ constexpr int kGrilleX = 8, kGrilleY = 3, kCase = 32;
 
 // The open-water cell: every sea square of every screen and map is exactly this picture,
 // grid line included (top row and left column), so a tile copied anywhere leaves no seam.
-Coul merCase(int x, int y);
+Coul merCase(float x, float y);
 Toile caseMer();
 Coul couleurGrille();  // the closing lines on the right and bottom of the grid
 Toile ecran();         // 308 x 294 bare screen: glass margin and the 9 x 9 sea grid
 
 // Lit displays: the clock and the shot counter.
-Coul fondAfficheur(int x, int y);
+Coul fondAfficheur(float x, float y);
 Toile chiffre(int d);  // 16 x 16
 
 // Status line font: 14 x 16 cells on the status colour, last column left plain.

@@ -24,7 +24,7 @@ void naviresurMer(Toile& t, int type, float cx, float cy, float L, float W) {
     Toile ecumeT(cw, ch);
     auto h = coque((cw - L) / 2.0f, ch / 2.0f, L, W * (type == 1 ? 0.8f : 1.0f), false);
     ecumeT.formeF(0, 0, cw, ch, [&h](float x, float y) { return dPolygone(x, y, h) - 2.0f; },
-                  [cw](int x, int) { return alpha(pal::ecume, 0.15f + 0.6f * lisse(cw * 0.65f, cw * 0.95f, x + 0.5f)); });
+                  [cw](float x, float) { return alpha(pal::ecume, 0.15f + 0.6f * lisse(cw * 0.65f, cw * 0.95f, x + 0.5f)); });
     t.compose(ecumeT.ombre(2, alpha(pal::ecume, 0.7f)), x0, y0);
     t.compose(n.ombre(3, Coul{0, 0, 0, 0.7f}), x0 + 3, y0 + 3);
     t.compose(n, x0, y0);
@@ -50,7 +50,7 @@ void carteBande(Toile& t, int x, int y, int w, int h, int type, float L, float W
     ecritLueur(t, Police::SansGras, 11, kNoms[type], ax + 10, ay + 11, pal::phosphoreVif,
                alpha(hex(0x00FF40), 0.55f), 1, Ancre::Gauche, 0.8f);
     std::string cases = std::to_string(longueurNavire(type)) + " CASES";
-    ecrit(t, Police::Sans, 9, cases, ax + bw - 10, ay + 11, alpha(pal::phosphoreVif, 0.7f), Ancre::Droite);
+    ecrit(t, Police::Sans, 11, cases, ax + bw - 10, ay + 11, hex(0x56D87A), Ancre::Droite);
     naviresurMer(t, type, x + w / 2.0f, ay + bh * 0.62f, L, W);
 }
 
@@ -75,12 +75,11 @@ Toile rapportFlotte() {
     const Toile nu = ecran();
     Toile t = nu;
     // A green phosphor page over the grid area.
-    for (int y = kGrilleY; y < kGrilleY + 288; ++y)
-        for (int x = kGrilleX; x < kGrilleX + 288; ++x) {
-            Coul c = melange(hex(0x041A0E), hex(0x020A06), std::hypot(x - 152.0f, y - 147.0f) / 200.0f);
-            if (y % 2 == 0) c = assombrit(c, 0.15f);
-            t.at(x, y) = c;
-        }
+    t.remplitF(kGrilleX, kGrilleY, 288, 288, [](float x, float y) {
+        Coul c = melange(hex(0x041A0E), hex(0x020A06), std::hypot(x - 152.0f, y - 147.0f) / 200.0f);
+        if (logique(y) % 2 == 0) c = assombrit(c, 0.15f);
+        return c;
+    });
     static const int base[] = {0, 35, 99, 163, 227, 290};
     for (int k = 1; k <= 5; ++k) {
         int yk = 64 * (k - 1);
@@ -96,10 +95,8 @@ Toile rapportFlotte() {
         // row.
         int b = base[k];
         t.remplit(199, b - 32, 35, 33, hex(0x010502));
-        for (int y = b - 32; y <= b; ++y) {
-            t.at(199, y) = hex(0x1F7A3A);
-            t.at(233, y) = hex(0x1F7A3A);
-        }
+        t.remplit(199, b - 32, 1, 33, hex(0x1F7A3A));
+        t.remplit(233, b - 32, 1, 33, hex(0x1F7A3A));
         for (int yc : {b - 32, b}) {
             t.remplit(200, yc, 3, 1, hex(0x1F7A3A));
             t.remplit(230, yc, 3, 1, hex(0x1F7A3A));
@@ -110,10 +107,11 @@ Toile rapportFlotte() {
     }
     // Around the grid area the report is the bare screen: the battle and map views bring back only the grid
     // area, and the frame must not keep anything of the report.
-    for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x)
-            if (x < kGrilleX || x >= kGrilleX + 288 || y < kGrilleY || y >= kGrilleY + 288)
-                t.at(x, y) = nu.at(x, y);
+    for (int j = 0; j < t.H; ++j)
+        for (int i = 0; i < t.W; ++i) {
+            const int x = i / t.e, y = j / t.e;
+            if (x < kGrilleX || x >= kGrilleX + 288 || y < kGrilleY || y >= kGrilleY + 288) t.at(i, j) = nu.at(i, j);
+        }
     for (auto& p : t.px) p.a = 1;
     return t;
 }
@@ -121,14 +119,15 @@ Toile rapportFlotte() {
 Toile curseurNavire(int k, int d) {
     Toile t = spriteNavire(k + 1, d == 1);
     // Lighter, as if seen through the hand that holds it.
-    for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) {
-            Coul c = melange(t.at(x, y), hex(0xD4ECFF), 0.38f);
-            bool bord = x == 0 || y == 0 || x == t.w - 1 || y == t.h - 1;
-            if (bord && ((x + y) / 3) % 2 == 0) c = hex(0xE8FFF0);
-            c.a = 1;
-            t.at(x, y) = c;
-        }
+    const int w = t.w, h = t.h;
+    t.pourChaque([w, h](Coul& p, float fx, float fy) {
+        const int x = logique(fx), y = logique(fy);
+        Coul c = melange(p, hex(0xD4ECFF), 0.38f);
+        bool bord = x == 0 || y == 0 || x == w - 1 || y == h - 1;
+        if (bord && ((x + y) / 3) % 2 == 0) c = hex(0xE8FFF0);
+        c.a = 1;
+        p = c;
+    });
     return t;
 }
 
@@ -181,7 +180,7 @@ void mine(Toile& t, float cx, float cy) {
         t.trait(cx, cy, cx + std::cos(a) * 5.2f, cy + std::sin(a) * 5.2f, 1.0f, hex(0x0B0B0C));
     }
     t.formeF(cx - 4, cy - 4, cx + 4, cy + 4, [=](float x, float y) { return dCercle(x, y, cx, cy, 3.6f); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float d = std::hypot(x + 0.5f - cx + 1.2f, y + 0.5f - cy + 1.2f) / 4.5f;
                  return melange(hex(0x6A6E72), hex(0x141516), borne(d));
              });
@@ -205,9 +204,9 @@ Toile carte(const Carte& codes, int numero) {
             Terrain ici = z[cy * 9 + cx];
             int ox = kGrilleX + kCase * cx, oy = kGrilleY + kCase * cy;
             if (ici == Terrain::Terre) {
-                for (int j = 0; j < kCase; ++j)
-                    for (int i = 0; i < kCase; ++i) {
-                        float px_ = ox + i + 0.5f, py_ = oy + j + 0.5f;
+                t.remplitF(ox, oy, kCase, kCase, [&](float gx, float gy) {
+                        const float i = gx - ox, j = gy - oy;
+                        float px_ = gx + 0.5f, py_ = gy + 0.5f;
                         // Distance to the nearest square of water around.
                         float d = 99;
                         for (int vy = -1; vy <= 1; ++vy)
@@ -238,22 +237,20 @@ Toile carte(const Carte& codes, int numero) {
                                 c = melange(c, hex(0x2F5A2A), lisse(0.55f, 0.7f, foret) * 0.8f);
                                 // Higher ground in the middle of large islands.
                                 c = melange(c, hex(0x9A8A62), lisse(12.0f, 22.0f, u) * 0.6f);
-                                if (alea(static_cast<int>(px_), static_cast<int>(py_), graine) > 0.93f)
+                                if (alea(gx, gy, graine) > 0.93f)
                                     c = assombrit(c, 0.2f);
                             }
                         }
-                        if (i == 0 || j == 0) c = melange(c, g, 0.35f);
+                        if (i < 0.5f || j < 0.5f) c = melange(c, g, 0.35f);
                         c.a = 1;
-                        t.at(ox + i, oy + j) = c;
-                    }
+                        return c;
+                    });
             } else if (ici == Terrain::Mines) {
-                for (int j = 0; j < kCase; ++j)
-                    for (int i = 0; i < kCase; ++i) {
-                        Coul c = merCase(i, j);
-                        int gx = ox + i, gy = oy + j;
-                        if ((gx + gy) % 8 == 0 || (gx + gy) % 8 == 1) c = melange(c, hex(0xC8322A), 0.45f);
-                        t.at(gx, gy) = c;
-                    }
+                t.remplitF(ox, oy, kCase, kCase, [&](float gx, float gy) {
+                    Coul c = merCase(gx - ox, gy - oy);
+                    if (std::fmod(gx + gy + 0.5f, 8.0f) < 2.0f) c = melange(c, hex(0xC8322A), 0.45f);
+                    return c;
+                });
                 // Red dashes where the barrage ends.
                 const int vx[] = {1, -1, 0, 0}, vy[] = {0, 0, 1, -1};
                 for (int k = 0; k < 4; ++k) {
@@ -262,7 +259,7 @@ Toile carte(const Carte& codes, int numero) {
                         if ((s / 3) % 2) continue;
                         int px_ = vx[k] == 1 ? ox + kCase - 2 : vx[k] == -1 ? ox + 1 : ox + s;
                         int py_ = vy[k] == 1 ? oy + kCase - 2 : vy[k] == -1 ? oy + 1 : oy + s;
-                        t.at(px_, py_) = hex(0xFF4A3A);
+                        t.remplit(px_, py_, 1, 1, hex(0xFF4A3A));
                     }
                 }
                 Hasard h(graine + cx * 9 + cy);

@@ -18,54 +18,52 @@ void grandTitre(Toile& t, Police p, int taille, const std::string& s, float cx, 
     Toile m = masqueTexte(p, taille, s, espacement);
     Pt o = placeMasque(m, cx, cy, Ancre::Centre);
     int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
-    int marge = 14;
-    Toile grand(m.w + 2 * marge, m.h + 2 * marge, Coul{1, 1, 1, 0});
-    grand.copie(m, marge, marge);
-    if (halo.a > 0) t.compose(grand.ombre(6, halo), ox - marge, oy - marge);
-    t.compose(grand.ombre(3, Coul{0, 0, 0, 0.8f}), ox - marge + 3, oy - marge + 4);
+    const int e = m.e, marge = 14 * e;
+    Toile grand = Toile::physique(m.W + 2 * marge, m.H + 2 * marge, e, Coul{1, 1, 1, 0});
+    grand.copieP(m, marge, marge);
+    if (halo.a > 0) t.composeP(grand.ombre(6, halo), ox - marge, oy - marge);
+    t.composeP(grand.ombre(3, Coul{0, 0, 0, 0.8f}), ox - marge + 3 * e, oy - marge + 4 * e);
     Toile epais = grand.ombre(1, contour);
     for (auto& q : epais.px) q.a = borne(q.a * 3.0f) * contour.a;
-    t.compose(epais, ox - marge, oy - marge);
+    t.composeP(epais, ox - marge, oy - marge);
     imprime(t, m, ox, oy, [=, &m](int, int y) {
-        float v = (y - oy) / static_cast<float>(m.h);
+        float v = (y - oy) / static_cast<float>(m.H);
         Coul c = melange(haut, bas, lisse(0.0f, 1.0f, v));
         if (v > 0.48f && v < 0.56f) c = eclaircit(c, 0.25f);  // polished band across the letters
         return c;
     });
-    imprime(t, m, ox, oy - 1, [](int, int) { return Coul{1, 1, 1, 0.0f}; });
+    imprime(t, m, ox, oy - e, [](int, int) { return Coul{1, 1, 1, 0.0f}; });
 }
 
 void ciel(Toile& t, int y0, int y1, Coul haut, Coul milieu, Coul horizon) {
-    for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < t.w; ++x) {
-            float v = (y - y0) / static_cast<float>(y1 - y0);
-            Coul c = v < 0.6f ? melange(haut, milieu, v / 0.6f) : melange(milieu, horizon, (v - 0.6f) / 0.4f);
-            c.a = 1;
-            t.at(x, y) = c;
-        }
+    t.remplitF(0, y0, t.w, y1 - y0, [=](float, float y) {
+        float v = (y - y0) / static_cast<float>(y1 - y0);
+        Coul c = v < 0.6f ? melange(haut, milieu, v / 0.6f) : melange(milieu, horizon, (v - 0.6f) / 0.4f);
+        c.a = 1;
+        return c;
+    });
 }
 
 void nuages(Toile& t, int y0, int y1, Coul teinte, float densite, uint32_t graine, float etirement) {
-    for (int y = y0; y < y1; ++y)
-        for (int x = 0; x < t.w; ++x) {
-            float n = fbm(x / (60.0f * etirement), y / 14.0f, graine, 5);
-            float a = lisse(1.0f - densite, 1.0f - densite + 0.25f, n);
-            if (a > 0) t.pose(x, y, teinte, a * 0.85f);
-        }
+    t.peint(0, y0, t.w, y1 - y0, [=](float x, float y) {
+        float n = fbm(x / (60.0f * etirement), y / 14.0f, graine, 5);
+        float a = lisse(1.0f - densite, 1.0f - densite + 0.25f, n);
+        return a > 0 ? Coul{teinte.r, teinte.g, teinte.b, teinte.a * (a * 0.85f)} : Coul{0, 0, 0, 0};
+    });
 }
 
 void merReflets(Toile& t, int y0, Coul proche, Coul loin, float soleilX, Coul reflet, uint32_t graine) {
-    for (int y = y0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) {
-            float v = (y - y0) / static_cast<float>(t.h - y0);
+    const int h = t.h;
+    t.remplitF(0, y0, t.w, h - y0, [=](float x, float y) {
+            float v = (y - y0) / static_cast<float>(h - y0);
             Coul c = melange(loin, proche, v);
             float vague = bruit(x / (10.0f + 30 * v), y / (1.0f + 2.5f * v), graine);
             c = melange(c, eclaircit(c, 0.3f), lisse(0.6f, 0.85f, vague) * 0.6f);
             float colonne = std::exp(-std::pow((x - soleilX) / (40.0f + 120 * v), 2.0f));
             if (vague > 0.55f) c = melange(c, reflet, colonne * lisse(0.55f, 0.8f, vague));
             c.a = 1;
-            t.at(x, y) = c;
-        }
+            return c;
+        });
 }
 
 }  // namespace
@@ -76,12 +74,12 @@ Toile banniere(bool victoire) {
     if (victoire) {
         ciel(t, 0, horizon, hex(0x10204A), hex(0x6A4A78), hex(0xFFB45A));
         t.formeF(330, 40, 470, horizon, [](float x, float y) { return dCercle(x, y, 400, 102, 90); },
-                 [](int x, int y) {
+                 [](float x, float y) {
                      float d = std::hypot(x - 400.0f, y - 102.0f) / 90.0f;
                      return alpha(hex(0xFFD88A), 0.55f * (1 - d) * (1 - d));
                  });
         t.formeF(360, 60, 440, horizon, [](float x, float y) { return std::max(dCercle(x, y, 400, 104, 30), y - 100.0f); },
-                 [](int, int y) { return melange(hex(0xFFF6D8), hex(0xFFC860), (y - 74) / 26.0f); });
+                 [](float, float y) { return melange(hex(0xFFF6D8), hex(0xFFC860), (y - 74) / 26.0f); });
         nuages(t, 10, 92, alpha(hex(0x9A5A6A), 1), 0.35f, 41, 2.5f);
         merReflets(t, horizon, hex(0x0A2040), hex(0x3A3A6A), 400, hex(0xFFD27A), 7);
         // Ships of the victorious fleet on the horizon.
@@ -116,7 +114,7 @@ Toile banniere(bool victoire) {
         t.cercle(656, 48, 1.4f, hex(0x1A2028));
         t.formeF(590, 94, 700, 110,
                  [](float x, float y) { return dEllipse(x, y, 643, 102, 46, 4.5f) + (bruit(x / 4.0f, y, 33) - 0.5f) * 5; },
-                 [](int, int) { return alpha(pal::ecume, 0.45f); });
+                 [](float, float) { return alpha(pal::ecume, 0.45f); });
         // White horses on the swell.
         {
             Hasard v(9);
@@ -138,10 +136,9 @@ Toile banniere(bool victoire) {
         grandTitre(t, Police::SerifGras, 70, "DÉFAITE", 400, 66, 10, hex(0xFF5A44), hex(0x8A120C), hex(0x1A0202, 0.95f),
                    alpha(hex(0xFF2A1A), 0.4f));
     }
-    for (int x = 0; x < 800; ++x) {
-        t.at(x, 0) = melange(t.at(x, 0), pal::laiton, 0.8f);
-        t.at(x, 142) = melange(t.at(x, 142), pal::laiton, 0.8f);
-    }
+    t.pourChaque([](Coul& c, float, float y) {
+        if (logique(y) == 0 || logique(y) == 142) c = melange(c, pal::laiton, 0.8f);
+    });
     for (auto& p : t.px) p.a = 1;
     return t;
 }
@@ -151,7 +148,7 @@ namespace {
 void panneauSombre(Toile& t, int x, int y, int w, int h) {
     t.boite(x + 2.0f, y + 3.0f, w, h, 4, Coul{0, 0, 0, 0.5f});
     t.formeF(x, y, x + w, y + h, [=](float px_, float py_) { return dBoite(px_, py_, x + w / 2.0f, y + h / 2.0f, w / 2.0f, h / 2.0f, 4); },
-             [=](int i, int j) {
+             [=](float i, float j) {
                  Coul c = melange(hex(0x0B1826), hex(0x050B12), (j - y) / static_cast<float>(h));
                  return melange(c, pal::noir, alea(i, j, 3) * 0.08f);
              });
@@ -176,14 +173,14 @@ void boiteOption(Toile& t, int bx, int by, const std::string& nom, const std::st
     logementMarque(t, bx, by);
     ecritLueur(t, Police::SansGras, 13, nom, bx + 48.0f, by + 16.0f, pal::phosphoreVif, alpha(hex(0x00FF40), 0.5f), 1,
                Ancre::Gauche, 0.8f);
-    ecrit(t, Police::Sans, 10, aide, bx + 48.0f, by + 66.0f, hex(0x9FB0BF), Ancre::Gauche);
+    ecrit(t, Police::Sans, 11, aide, bx + 48.0f, by + 66.0f, hex(0x9FB0BF), Ancre::Gauche);
 }
 
 void boutonLarge(Toile& t, int x, int y, const std::string& texte, Coul levre) {
     t.boite(x + 0.5f, y + 0.5f, 293, 36, 5, hex(0x0B0E11));
     t.formeF(x + 2, y + 2, x + 292, y + 35,
              [=](float px_, float py_) { return dBoite(px_, py_, x + 147.0f, y + 18.5f, 145, 16.5f, 4); },
-             [=](int i, int j) {
+             [=](float i, float j) {
                  float brosse = fbm(i / 80.0f, j / 1.5f, 66, 3);
                  return melange(hex(0x5C6976), hex(0x3A4551), (j - y) / 37.0f + (brosse - 0.5f) * 0.3f);
              });
@@ -259,7 +256,7 @@ Toile escale() {
     panneauSombre(t, vide.x, vide.y, vide.w, vide.h);
     for (int y = vide.y + 1; y < vide.y + vide.h - 1; ++y)
         for (int x = vide.x + 1; x < vide.x + vide.w - 1; ++x)
-            if ((x + y) % 10 == 0) t.pose(x, y, Coul{1, 1, 1, 0.04f});
+            if ((x + y) % 10 == 0) t.peint(x, y, 1, 1, [](float, float) { return Coul{1, 1, 1, 0.04f}; });
     const char* armes[] = {"SATELLITE ESPION", "CHERCHEUR", "SUPER TIR"};
     const char* effets[] = {"Révèle trois colonnes sur le radar", "Quatre rayons à partir de la cible",
                             "Une salve sur 3 x 3 cases"};
@@ -285,10 +282,10 @@ Toile escale() {
         t.compose(a, 0, 0);
     }
     ecritGrave(t, Police::SerifGras, 15, "ARSENAL DE LA FLOTTE", 488, 309, pal::laiton, Ancre::Centre, 1.2f, 0.7f);
-    ecrit(t, Police::Sans, 10, "Une escale par traversée", 488, 330, hex(0xB8C4CF), Ancre::Centre);
+    ecrit(t, Police::Sans, 11, "Une escale par traversée", 488, 330, hex(0xB8C4CF), Ancre::Centre);
     boutonLarge(t, 328, 359, "ANNULER", pal::lampeRouge);
     boutonLarge(t, 328, 400, "CONFIRMER", hex(0x2EE860));
-    ecrit(t, Police::Sans, 9, "QuelVorn", 616, 465, hex(0x7A8894), Ancre::Droite);
+    ecrit(t, Police::Sans, 11, "QuelVorn", 616, 465, hex(0xB8C4CF), Ancre::Droite);
     for (auto& p : t.px) p.a = 1;
     return t;
 }
@@ -321,7 +318,7 @@ Toile menu() {
                   allume ? hex(0x4E5C6A) : hex(0x3E4955), 40 + k);
             t.formeF(px_, py_, px_ + pw, py_ + ph,
                      [=](float x, float y) { return dBoite(x, y, px_ + pw / 2, py_ + ph / 2, pw / 2, ph / 2, 6); },
-                     [&plaque](int x, int y) { return plaque.at(x, y); });
+                     [&plaque](float x, float y) { return plaque.en(x, y); });
             relief(t, px_, py_, pw, ph, 2.5f, 0.55f, false);
             if (allume) {
                 // Lit plates: a phosphor rim and a glow behind the letters.
@@ -340,9 +337,9 @@ Toile menu() {
                            Ancre::Centre, 1.2f);
             else
                 ecritGrave(t, Police::SansGras, 17, items[k], tx, ty, hex(0xC9D3DC), Ancre::Centre, 1.2f, 0.7f);
-            ecrit(t, Police::Sans, 10, sous[k], tx, py_ + 46, allume ? hex(0x9CFFB4) : hex(0x8A98A6), Ancre::Centre);
+            ecrit(t, Police::Sans, 11, sous[k], tx, py_ + 46, allume ? hex(0x9CFFB4) : hex(0xD6DDE4), Ancre::Centre);
         }
-        ecrit(t, Police::Sans, 9, "DIRECTION DE TIR", x0 + 160.0f, 438, hex(0x7A8894), Ancre::Centre, 2.0f);
+        ecrit(t, Police::Sans, 11, "DIRECTION DE TIR", x0 + 160.0f, 438, hex(0xC8D0D8), Ancre::Centre, 2.0f);
     }
     for (auto& p : t.px) p.a = 1;
     return t;
@@ -353,12 +350,12 @@ Toile intro() {
     const int horizon = 300;
     ciel(t, 0, horizon, hex(0x0C1030), hex(0x553058), hex(0xF08A42));
     t.formeF(380, 150, 560, horizon, [](float x, float y) { return dCercle(x, y, 470, 300, 120); },
-             [](int x, int y) {
+             [](float x, float y) {
                  float d = std::hypot(x - 470.0f, y - 300.0f) / 120.0f;
                  return alpha(hex(0xFFC070), 0.6f * (1 - d) * (1 - d));
              });
     t.formeF(430, 250, 510, horizon, [](float x, float y) { return std::max(dCercle(x, y, 470, 296, 32), y - 299.0f); },
-             [](int, int y) { return melange(hex(0xFFF2C8), hex(0xFF9A40), (y - 264) / 36.0f); });
+             [](float, float y) { return melange(hex(0xFFF2C8), hex(0xFF9A40), (y - 264) / 36.0f); });
     nuages(t, 60, 280, alpha(hex(0x3A2040), 1), 0.35f, 91, 3.0f);
     nuages(t, 180, 290, alpha(hex(0xE07050), 1), 0.18f, 92, 4.0f);
     // Stars in the high sky.
@@ -415,42 +412,40 @@ Toile intro() {
     auto lien = [&t](const std::string& s, float cx, float cy) {
         Toile m = masqueTexte(Police::SansGras, 15, s);
         Pt o = placeMasque(m, cx, cy, Ancre::Centre);
-        imprime(t, m, static_cast<int>(o.x) + 1, static_cast<int>(o.y) + 1, [](int, int) { return Coul{0, 0, 0, 0.8f}; });
+        const int e = m.e;
+        imprime(t, m, static_cast<int>(o.x) + e, static_cast<int>(o.y) + e, [](int, int) { return Coul{0, 0, 0, 0.8f}; });
         imprime(t, m, static_cast<int>(o.x), static_cast<int>(o.y), [](int, int) { return hex(0xFFE2A0); });
-        t.trait(o.x, o.y + m.h + 2.5f, o.x + m.w, o.y + m.h + 2.5f, 1.0f, alpha(hex(0xFFE2A0), 0.8f));
+        const float gx = o.x / e, bas = (o.y + m.H) / e + 2.5f;
+        t.trait(gx, bas, gx + static_cast<float>(m.W) / e, bas, 1.0f, alpha(hex(0xFFE2A0), 0.8f));
     };
     lien("zefscore : le site du jeu", 192 + 137, 394 + 13);
     lien("nouvelles et mises à jour", 235 + 96, 444 + 13);
     // The cut corner gets a brass edge of its own; below it stays plain.
-    for (int y = 394; y < 480; ++y)
-        for (int x = 440; x < 640; ++x) {
-            float cote = (x - 639.0f) * (479 - 394) - (y - 394.0f) * (450 - 639);  // > 0 below the diagonal
-            if (cote > 0) t.at(x, y) = hex(0x05070C);
-        }
+    t.pourChaque([](Coul& c, float x, float y) {
+        if (x < 439.5f || y < 393.5f) return;
+        float cote = (x - 639.0f) * (479 - 394) - (y - 394.0f) * (450 - 639);  // > 0 below the diagonal
+        if (cote > 0) c = hex(0x05070C);
+    });
     t.trait(639, 394, 450, 479, 2.2f, pal::laiton);
-    for (int x = 0; x < 640; ++x) {
-        t.at(x, 0) = melange(t.at(x, 0), pal::laiton, 0.8f);
-        t.at(x, 479) = melange(t.at(x, 479), pal::laiton, 0.8f);
-    }
-    for (int y = 0; y < 480; ++y) {
-        t.at(0, y) = melange(t.at(0, y), pal::laiton, 0.8f);
-        t.at(639, y) = melange(t.at(639, y), pal::laiton, 0.8f);
-    }
+    t.pourChaque([](Coul& c, float x, float) {
+        if (logique(x) == 0 || logique(x) == 639) c = melange(c, pal::laiton, 0.8f);
+    });
+    t.pourChaque([](Coul& c, float, float y) {
+        if (logique(y) == 0 || logique(y) == 479) c = melange(c, pal::laiton, 0.8f);
+    });
     for (auto& p : t.px) p.a = 1;
     return t;
 }
 
 Toile message() {
     Toile t(320, 140);
-    for (int y = 0; y < 140; ++y)
-        for (int x = 0; x < 320; ++x) {
-            float brosse = fbm(x / 80.0f, y / 1.5f, 12, 3);
-            Coul c = melange(hex(0xE8ECEF), hex(0xD6DCE1), y / 139.0f);
-            t.at(x, y) = melange(c, brosse > 0.5f ? pal::blanc : hex(0xB8C2CA), std::fabs(brosse - 0.5f) * 0.2f);
-        }
+    t.remplitF([](float x, float y) {
+        float brosse = fbm(x / 80.0f, y / 1.5f, 12, 3);
+        Coul c = melange(hex(0xE8ECEF), hex(0xD6DCE1), y / 139.0f);
+        return melange(c, brosse > 0.5f ? pal::blanc : hex(0xB8C2CA), std::fabs(brosse - 0.5f) * 0.2f);
+    });
     // Painted title strip.
-    for (int y = 0; y < 20; ++y)
-        for (int x = 0; x < 320; ++x) t.at(x, y) = melange(hex(0x2E3843), hex(0x1B232C), y / 19.0f);
+    t.remplitF(0, 0, 320, 20, [](float, float y) { return melange(hex(0x2E3843), hex(0x1B232C), y / 19.0f); });
     t.remplit(0, 20, 320, 1, pal::laiton);
     t.remplit(0, 21, 320, 1, hex(0x5E4717));
     ecritGrave(t, Police::SerifGras, 12, "QuelVorn", 160, 10, pal::laitonClair, Ancre::Centre, 1.2f, 0.8f);

@@ -1,4 +1,6 @@
 // The game window's background: the fire-control console, every panel at its place.
+#include <string>
+
 #include "art.h"
 #include "decor.h"
 #include "police.h"
@@ -8,20 +10,20 @@ namespace art {
 namespace {
 
 constexpr float kPi = 3.14159265f;
-constexpr Coul kEtiquette = hex(0xAEB8C2);  // painted letters in the engraving
+constexpr Coul kEtiquette = hex(0xCDD5DD);  // painted letters in the engraving, light enough to read on the steel
 
 // A round gauge: brass bezel, dark face, phosphor markings, a red needle.
 void cadran(Toile& t, float cx, float cy, float r, bool compas) {
     t.cercle(cx + 2, cy + 3, r + 5, Coul{0, 0, 0, 0.5f});
     t.formeF(cx - r - 5, cy - r - 5, cx + r + 5, cy + r + 5,
              [=](float x, float y) { return dCercle(x, y, cx, cy, r + 5); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float dx = (x + 0.5f - cx) / r, dy = (y + 0.5f - cy) / r;
                  return laitonProfil(0.55f - 0.45f * (dx + dy) * 0.7f);
              });
     t.cercle(cx, cy, r + 0.8f, hex(0x1A1406));
     t.formeF(cx - r, cy - r, cx + r, cy + r, [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
                  return melange(hex(0x0D1A16), hex(0x040807), d * d);
              });
@@ -66,7 +68,7 @@ void cadran(Toile& t, float cx, float cy, float r, bool compas) {
                     return std::max(std::fabs(dCercle(x, y, cx, cy, r - 5)) - 1.6f, dedans);
                 },
                 hex(0xE0402C));
-        ecrit(t, Police::SansGras, 8, "NOEUDS", cx, cy - r * 0.3f, alpha(vert, 0.8f), Ancre::Centre, 0.8f);
+        ecrit(t, Police::SansGras, 11, "NOEUDS", cx, cy + r * 0.72f, hex(0x9CFFB4), Ancre::Centre, 0.6f);
     }
     float an = compas ? (35.0f * kPi / 180 - kPi / 2) : (kPi * 0.75f + 22 * (kPi * 1.5f / 30));
     float nx = cx + std::cos(an) * (r - 8), ny = cy + std::sin(an) * (r - 8);
@@ -85,14 +87,14 @@ void cadran(Toile& t, float cx, float cy, float r, bool compas) {
              [=](float x, float y) {
                  return std::max(dCercle(x, y, cx, cy, r - 1), -dCercle(x, y, cx + r * 0.25f, cy + r * 0.3f, r * 0.95f));
              },
-             [](int, int) { return Coul{1, 1, 1, 0.10f}; });
+             [](float, float) { return Coul{1, 1, 1, 0.10f}; });
 }
 
 void plaqueLaiton(Toile& t, int x, int y, int w, int h) {
     t.boite(x + 2.0f, y + 3.0f, w, h, 4, Coul{0, 0, 0, 0.55f});
     t.formeF(x, y, x + w, y + h,
              [=](float px_, float py_) { return dBoite(px_, py_, x + w / 2.0f, y + h / 2.0f, w / 2.0f, h / 2.0f, 4); },
-             [=](int i, int j) {
+             [=](float i, float j) {
                  float brosse = fbm(i / 70.0f, j / 1.4f, 31, 3);
                  float v = 0.55f + 0.3f * (brosse - 0.5f) - 0.25f * ((j - y) / static_cast<float>(h) - 0.5f);
                  return laitonProfil(v);
@@ -127,14 +129,14 @@ Toile fond(const Toile& p) {
     Toile bas(800, 600);
     acier(bas, 0, 200, 800, 400, hex(0x34404C), 12);
     t.formeF(0, 200, 800, 600, [](float x, float y) { return dBoite(x, y, 400, 400, 400, 200, 32); },
-             [&bas](int x, int y) { return bas.at(x, y); });
+             [&bas](float x, float y) { return bas.en(x, y); });
     relief(t, 0, 0, 800, 201, 3, 0.5f, false);
     t.formeF(0, 200, 800, 600,
              [](float x, float y) {
                  float d = dBoite(x, y, 400, 400, 400, 200, 32);
                  return std::max(d, -(d + 3.0f));
              },
-             [](int x, int y) {
+             [](float x, float y) {
                  bool clair = y < 300 && (x < 400 ? true : y < 230);
                  return clair ? Coul{1, 1, 1, 0.25f} : Coul{0, 0, 0, 0.5f};
              });
@@ -142,16 +144,15 @@ Toile fond(const Toile& p) {
     t.remplit(0, 201, 800, 1, hex(0x5A6876));
 
     // Title strip along the top edge: the handle to drag the window.
-    for (int y = 1; y < 16; ++y)
-        for (int x = 1; x < 783; ++x) {
-            float v = (y - 1) / 14.0f;
-            Coul c = melange(hex(0x222A33), hex(0x151A20), v);
-            t.at(x, y) = melange(c, pal::noir, alea(x, y, 8) * 0.1f);
-        }
+    t.remplitF(1, 1, 782, 15, [](float x, float y) {
+        float v = (y - 1) / 14.0f;
+        Coul c = melange(hex(0x222A33), hex(0x151A20), v);
+        return melange(c, pal::noir, alea(x, y, 8) * 0.1f);
+    });
     t.remplit(1, 16, 782, 1, hex(0x56626F));
     for (int x = 12; x < 783; x += 48)
         if (x < 330 || x > 470) rivet(t, x, 8.5f, 2.4f);
-    ecritGrave(t, Police::SerifGras, 12, "QuelVorn", 400, 8.5f, hex(0xB08D3C), Ancre::Centre, 1.5f, 0.8f);
+    ecritGrave(t, Police::SerifGras, 12, "QuelVorn", 400, 8.5f, pal::laitonClair, Ancre::Centre, 1.5f, 0.8f);
     // Close mark at the right end of the strip.
     t.remplit(783, 0, 17, 17, hex(0x1A2027));
     t.boite(785, 2, 14, 13, 2, hex(0x0B0D10));
@@ -163,8 +164,8 @@ Toile fond(const Toile& p) {
     // Two gauges on the left.
     cadran(t, 78, 92, 52, true);
     cadran(t, 212, 92, 52, false);
-    ecritGrave(t, Police::SansGras, 9, "CAP", 78, 156, kEtiquette, Ancre::Centre, 1.5f);
-    ecritGrave(t, Police::SansGras, 9, "VITESSE", 212, 156, kEtiquette, Ancre::Centre, 1.5f);
+    ecritGrave(t, Police::SansGras, 11, "CAP", 78, 156, kEtiquette, Ancre::Centre, 1.5f);
+    ecritGrave(t, Police::SansGras, 11, "VITESSE", 212, 156, kEtiquette, Ancre::Centre, 1.5f);
 
     // Firing strip in its brass frame, showing the gun at rest.
     cadreLaiton(t, F::tir.x, F::tir.y, F::tir.w, F::tir.h, 3);
@@ -175,14 +176,14 @@ Toile fond(const Toile& p) {
         Toile m = masqueTexte(Police::SerifGras, 38, "QUELVORN", 6);
         Pt o = placeMasque(m, 450, 99, Ancre::Centre);
         int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
-        imprime(t, m, ox, oy + 1, [](int, int) { return Coul{1, 0.95f, 0.75f, 0.55f}; });
-        imprime(t, m, ox, oy - 1, [](int, int) { return Coul{0, 0, 0, 0.6f}; });
+        imprime(t, m, ox, oy + m.e, [](int, int) { return Coul{1, 0.95f, 0.75f, 0.55f}; });
+        imprime(t, m, ox, oy - m.e, [](int, int) { return Coul{0, 0, 0, 0.6f}; });
         imprime(t, m, ox, oy, [oy, &m](int, int y) {
-            return melange(hex(0x1A1206), hex(0x3A2A10), (y - oy) / static_cast<float>(m.h));
+            return melange(hex(0x1A1206), hex(0x3A2A10), (y - oy) / static_cast<float>(m.H));
         });
     }
-    ecritGrave(t, Police::SansGras, 9, "CONDUITE DE TIR  -  BATIMENT DE LIGNE", 450, 143, kEtiquette,
-               Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 11, "CONDUITE DE TIR  -  BATIMENT DE LIGNE", 450, 143, kEtiquette,
+               Ancre::Centre, 0.8f);
 
     // Enemy fleet panel: an empty slot until a battle starts, its frame on the panel itself (the panel
     // reaches the window's right edge). The frame's shadow falls on the steel below.
@@ -195,7 +196,7 @@ Toile fond(const Toile& p) {
         fente.compose(cadrePanneauEnnemi(), 0, 0);
         place(t, fente, panneau);
     }
-    ecritGrave(t, Police::SansGras, 9, "FLOTTE ENNEMIE", 700, 46, kEtiquette, Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 11, "FLOTTE ENNEMIE", 700, 46, kEtiquette, Ancre::Centre, 1.2f);
     for (int k = 0; k < 5; ++k) lampe(t, 624 + 38.0f * k, 30, 3.2f, pal::lampeRouge, k == 0);
     grille(t, 612, 140, 176, 18);
 
@@ -209,17 +210,16 @@ Toile fond(const Toile& p) {
 
     // Upper button bar as it looks at the start of a game.
     Toile barre(F::barreH.w, F::barreH.h);
-    for (int y = 0; y < barre.h; ++y)
-        for (int x = 0; x < barre.w; ++x) barre.at(x, y) = fondBarreH(y);
+    barre.remplitF([](float, float y) { return fondBarreH(y); });
     static const char* codes[] = {"S.TIR", "SAT.", "CHER."};
     for (int i = 0; i < 3; ++i) {
         copie(barre, p, P::interrupteurEteint, 31 * i, 10);
         copie(barre, p, P::armeEpuisee, 8 + 31 * i, 40);
-        ecrit(barre, Police::SansGras, 7, codes[i], 31 * i + 13.0f, 5, hex(0xC9D3DC), Ancre::Centre);
+        ecrit(barre, Police::SansGras, 11, codes[i], 31 * i + 13.0f, 5, hex(0xE6EBEF), Ancre::Centre, -0.4f);
     }
     logement(barre, 123, 17, 48, 16, 2);
     for (int k = 0; k < 3; ++k) copie(barre, p, P::chiffre(0), 123 + 16 * k, 17);
-    ecritGrave(barre, Police::SansGras, 8, "SALVE", 147, 8, kEtiquette, Ancre::Centre, 1.2f);
+    ecritGrave(barre, Police::SansGras, 11, "SALVE", 147, 8, kEtiquette, Ancre::Centre, 1.2f);
     for (float sx : {100.0f, 186.0f})
         for (float sy : {12.0f, 40.0f}) visPlate(barre, sx, sy, 2.4f, sx + sy);
     copie(barre, p, P::alerteEteinte, 206, 1);
@@ -232,15 +232,14 @@ Toile fond(const Toile& p) {
     // Second animation, under the gauges.
     logement(t, 38, 211, 67, 34, 2);
     copie(t, animSonar(), A::imageSonar(0), 38, 211);
-    ecritGrave(t, Police::SansGras, 8, "SONAR", 71, 253, kEtiquette, Ancre::Centre, 1.0f);
+    ecritGrave(t, Police::SansGras, 11, "SONAR", 71, 253, kEtiquette, Ancre::Centre, 1.0f);
     rivet(t, 14, 228, 2.6f);
     rivet(t, 129, 228, 2.6f);
     rivet(t, 152, 228, 2.6f);
 
     // Option bar with the options as they start: on top off, sound on, help on.
     Toile bv(F::barreV.w, F::barreV.h);
-    for (int y = 0; y < bv.h; ++y)
-        for (int x = 0; x < bv.w; ++x) bv.at(x, y) = fondBarreV(x, y);
+    bv.remplitF(fondBarreV);
     grille(bv, 9, 78, 22, 66);
     copie(bv, p, P::premierPlanEteint, 4, 4);
     copie(bv, p, P::sonAllume, 4, 42);
@@ -262,7 +261,7 @@ Toile fond(const Toile& p) {
             },
             hex(0xFF4A3A));
     t.trait(399, 552, 399, 562, 2.6f, hex(0xFF4A3A));
-    ecritGrave(t, Police::SansGras, 8, "QUITTER", 399, 588, kEtiquette, Ancre::Centre, 0.8f);
+    ecritGrave(t, Police::SansGras, 11, "QUITTER", 399, 589, kEtiquette, Ancre::Centre, 0.8f);
 
     // The two screens, sunk into brass bezels.
     Toile e = ecran();
@@ -271,9 +270,13 @@ Toile fond(const Toile& p) {
         place(t, e, z);
         for (float sx : {z.x - 3.0f, z.x + z.w + 3.0f})
             for (float sy : {z.y - 3.0f, z.y + z.h + 3.0f}) rivet(t, sx, sy, 2.2f);
+        // The grid's column letters under the bezel; its row numbers are on the screen's glass.
+        for (int c = 0; c < 9; ++c)
+            ecritGrave(t, Police::SansGras, 11, std::string(1, static_cast<char>('A' + c)),
+                       z.x + kGrilleX + kCase * c + kCase / 2.0f, z.y + z.h + 11.5f, kEtiquette, Ancre::Centre);
     }
-    ecritGrave(t, Police::SansGras, 9, "NOTRE FLOTTE", 206, 586, kEtiquette, Ancre::Centre, 1.6f);
-    ecritGrave(t, Police::SansGras, 9, "RADAR DE TIR  /  CARTE", 592, 586, kEtiquette, Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 11, "NOTRE FLOTTE", 206, 588, kEtiquette, Ancre::Centre, 1.6f);
+    ecritGrave(t, Police::SansGras, 11, "RADAR DE TIR  /  CARTE", 592, 588, kEtiquette, Ancre::Centre, 1.6f);
     for (int y = 280; y < 560; y += 46) {
         rivet(t, 22, y, 2.6f);
         rivet(t, 778, y, 2.6f);

@@ -7,6 +7,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <array>
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -30,8 +32,52 @@ std::string sortie;
     std::exit(1);
 }
 
-void enregistre(const Toile& t, const std::string& nom, bool avecAlpha = false) {
-    if (!t.enregistre(sortie + "/" + nom, avecAlpha)) echec("ecriture impossible de " + nom + " (" + SDL_GetError() + ")");
+void enregistre(const Toile& t, const std::string& chemin, bool avecAlpha = false) {
+    if (!t.enregistre(chemin, avecAlpha)) echec("ecriture impossible de " + chemin + " (" + SDL_GetError() + ")");
+}
+
+// The pictures of the data folder, drawn at the current scale into one folder. A new picture is added here:
+// it is then drawn at every scale, and its labels go in etiquettes.h.
+void dessineImages(const std::string& dossier, const std::array<Carte, 5>& cartes) {
+    // The table of labels: one line per text in a picture, tab-separated: picture, ink box (physical x, y, w,
+    // h), ink as RRGGBB, least cap height at scale 1, text.
+    std::ofstream table(dossier + "/etiquettes");
+    if (!table) echec("ecriture impossible de " + dossier + "/etiquettes");
+    auto ecrit = [&](const Toile& t, const std::string& nom, bool avecAlpha = false) {
+        enregistre(t, dossier + "/" + nom, avecAlpha);
+        for (const Etiquette& et : t.etiquettes) {
+            char encre[8];
+            std::snprintf(encre, sizeof encre, "%02X%02X%02X", static_cast<int>(std::lround(et.encre.r * 255)),
+                          static_cast<int>(std::lround(et.encre.g * 255)), static_cast<int>(std::lround(et.encre.b * 255)));
+            table << nom << '\t' << et.i << '\t' << et.j << '\t' << et.W << '\t' << et.H << '\t' << encre << '\t'
+                  << et.hauteur << '\t' << et.texte << '\n';
+        }
+    };
+    for (int n = 1; n <= 5; ++n) ecrit(carte(cartes[n - 1], n), "data01" + std::to_string(n) + "0");
+    Toile p = planche();
+    ecrit(p, "data0200");
+    ecrit(fond(p), "data0201");
+    ecrit(panneauPlacement(), "data0202");
+    ecrit(rapportFlotte(), "data0203");
+    ecrit(banniere(true), "data0204");
+    ecrit(banniere(false), "data0205");
+    ecrit(escale(), "data0206");
+    for (int k = 0; k < 5; ++k)
+        for (int d = 0; d < 2; ++d) ecrit(curseurNavire(k, d), "data03" + std::to_string(k) + std::to_string(d));
+    ecrit(animRadar(), "data0400");
+    ecrit(animSonar(), "data0401");
+    ecrit(menu(), "menu");
+    ecrit(intro(), "intro");
+    ecrit(message(), "mess");
+    ecrit(bouton(0), "bouton0");
+    ecrit(bouton(1), "bouton1");
+    ecrit(ferme(), "ferme");
+    ecrit(palmares(), "palmares");
+    ecrit(heure(), "heure");
+    ecrit(barreRadar(), "radar");
+    ecrit(pointeur(), "pointeur", true);  // hot spot (0, 0), the tip of the arrow
+    ecrit(niveaux(), "niveaux");
+    if (!table.flush()) echec("ecriture impossible de " + dossier + "/etiquettes");
 }
 
 std::string lit(const fs::path& p) {
@@ -86,45 +132,27 @@ int main(int argc, char** argv) {
     if (ec) echec("dossier de sortie impossible : " + sortie);
     if (!ouvrePolices(polices)) echec("SDL_ttf ne demarre pas");
 
+    std::array<Carte, 5> cartes{};
     for (int n = 1; n <= 5; ++n) {
         std::string nomTexte = "carte" + std::to_string(n) + ".txt";
         std::string texte = lit(donnees / nomTexte);
-        Carte c = litCarte(texte, nomTexte);
+        cartes[n - 1] = litCarte(texte, nomTexte);
         fs::copy_file(donnees / nomTexte, fs::path(sortie) / ("data01" + std::to_string(n) + "1"),
                       fs::copy_options::overwrite_existing, ec);
         if (ec) echec("copie impossible de " + nomTexte);
-        enregistre(carte(c, n), "data01" + std::to_string(n) + "0");
     }
-
-    Toile p = planche();
-    enregistre(p, "data0200");
-    enregistre(fond(p), "data0201");
-    enregistre(panneauPlacement(), "data0202");
-    enregistre(rapportFlotte(), "data0203");
-    enregistre(banniere(true), "data0204");
-    enregistre(banniere(false), "data0205");
-    enregistre(escale(), "data0206");
-    for (int k = 0; k < 5; ++k)
-        for (int d = 0; d < 2; ++d)
-            enregistre(curseurNavire(k, d), "data03" + std::to_string(k) + std::to_string(d));
-    enregistre(animRadar(), "data0400");
-    enregistre(animSonar(), "data0401");
-
-    enregistre(menu(), "menu");
-    enregistre(intro(), "intro");
-    enregistre(message(), "mess");
-    enregistre(bouton(0), "bouton0");
-    enregistre(bouton(1), "bouton1");
-    enregistre(ferme(), "ferme");
-    enregistre(palmares(), "palmares");
-    enregistre(heure(), "heure");
-    enregistre(barreRadar(), "radar");
-    enregistre(pointeur(), "pointeur", true);
-    enregistre(niveaux(), "niveaux");  // hot spot (0, 0), the tip of the arrow
-    for (int taille : {256, 128, 48}) {
+    // Every picture once per scale, the scale-2 ones drawn again at twice the resolution in their own folder.
+    for (const Echelle& e : kEchelles) {
+        const AEchelle garde(e.facteur);
+        const std::string dossier = e.dossier.empty() ? sortie : sortie + "/" + e.dossier;
+        fs::create_directories(dossier, ec);
+        if (ec) echec("dossier de sortie impossible : " + dossier);
+        dessineImages(dossier, cartes);
+    }
+    for (int taille : kTaillesIcone) {
         const Toile t = icone(taille);
         const std::string nom = taille == 256 ? "icone" : "icone" + std::to_string(taille);
-        enregistre(t, nom, true);
+        enregistre(t, sortie + "/" + nom, true);
         if (icones.empty()) continue;
         fs::create_directories(icones, ec);
         const std::string png = icones + "/icone" + std::to_string(taille) + ".png";

@@ -55,7 +55,7 @@ struct Dessin {
     void piece(S sdf, Coul fond, float bord = 0.9f) {
         remplit(sdf, c.trait);
         t.formeF(0, 0, static_cast<float>(t.w), static_cast<float>(t.h), [&](float x, float y) { return sdf(x, y) + bord; },
-                 [&](int, int y) {
+                 [&](float, float y) {
                      float v = borne((y + 0.5f - (cy - W / 2)) / W);
                      return melange(eclaircit(fond, 0.18f), assombrit(fond, 0.15f), v);
                  });

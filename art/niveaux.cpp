@@ -14,8 +14,7 @@ namespace N = zones::niveaux;
 // battle under way lit in phosphor green.
 Toile selecteur(int choisi, int enEffet) {
     Toile t(32, 82);
-    for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) t.at(x, y) = fondBarreV(x + N::xSelecteur, y + N::ySelecteur);
+    t.remplitF([](float x, float y) { return fondBarreV(x + N::xSelecteur, y + N::ySelecteur); });
     t.boite(0.5f, 0.5f, 31, 81, 4, hex(0x0F1317));
     t.boite(1.5f, 1.5f, 29, 79, 3.5f, hex(0x232B33));
     // The lever's slot.
@@ -25,7 +24,7 @@ Toile selecteur(int choisi, int enEffet) {
     const float ky = static_cast<float>(N::yLigne(choisi)) + 0.5f;
     t.cercle(10, ky + 1.5f, 6.5f, Coul{0, 0, 0, 0.5f});
     t.formeF(2, ky - 8, 17, ky + 8, [=](float x, float y) { return dCercle(x, y, 9, ky, 6); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  const float dx = (x + 0.5f - 9) / 6, dy = (y + 0.5f - ky) / 6;
                  return laitonProfil(borne(0.7f - 0.45f * (dx + dy) - 0.2f * (dx * dx + dy * dy)));
              });
@@ -38,7 +37,7 @@ Toile selecteur(int choisi, int enEffet) {
             ecritLueur(t, Police::SansGras, 11, lettres[n], 22.5f, y, pal::phosphoreVif, alpha(pal::phosphore, 0.8f),
                        2, Ancre::Centre);
         else
-            ecrit(t, Police::SansGras, 11, lettres[n], 22.5f, y, hex(0x1E3A26), Ancre::Centre);
+            ecrit(t, Police::SansGras, 11, lettres[n], 22.5f, y, hex(0x7A9A82), Ancre::Centre);
     }
     return t;
 }

@@ -23,14 +23,13 @@ Toile palmares() {
     }
     // The glass: a dark phosphor screen with faint scan lines, sunk in a brass frame.
     const int gx = Z::verre.x, gy = Z::verre.y, gw = Z::verre.w, gh = Z::verre.h;
-    for (int y = gy; y < gy + gh; ++y)
-        for (int x = gx; x < gx + gw; ++x) {
-            const float dx = (x - gx - gw / 2.0f) / (gw / 2.0f), dy = (y - gy - gh / 2.0f) / (gh / 2.0f);
-            const float v = borne(1.0f - 0.45f * (dx * dx + dy * dy));
-            Coul c = melange(hex(0x010604), hex(0x06180F), v);
-            if ((y - gy) % 3 == 0) c = melange(c, pal::phosphore, 0.035f);
-            t.at(x, y) = melange(c, pal::noir, alea(x, y, 72) * 0.08f);
-        }
+    t.remplitF(gx, gy, gw, gh, [=](float x, float y) {
+        const float dx = (x - gx - gw / 2.0f) / (gw / 2.0f), dy = (y - gy - gh / 2.0f) / (gh / 2.0f);
+        const float v = borne(1.0f - 0.45f * (dx * dx + dy * dy));
+        Coul c = melange(hex(0x010604), hex(0x06180F), v);
+        if ((logique(y) - gy) % 3 == 0) c = melange(c, pal::phosphore, 0.035f);
+        return melange(c, pal::noir, alea(x, y, 72) * 0.08f);
+    });
     cadreLaiton(t, gx, gy, gw, gh, 3);
     // The version's slot under the glass.
     const zones::Zone& v = Z::version;

@@ -14,8 +14,7 @@ Toile heure() {
     Toile t(80, 16);
     Toile zero = chiffre(0);
     for (int x0 : {0, 16, 48, 64}) t.copie(zero, x0, 0);
-    for (int y = 0; y < 16; ++y)
-        for (int x = 32; x < 48; ++x) t.at(x, y) = fondAfficheur(x, y);
+    t.remplitF(32, 0, 16, 16, fondAfficheur);
     Toile points(80, 16);
     points.cercle(40, 5.5f, 1.4f, hex(0x5CFF7E));
     points.cercle(40, 11.5f, 1.4f, hex(0x5CFF7E));
@@ -27,12 +26,13 @@ Toile heure() {
 
 Toile barreRadar() {
     Toile t(3, 288);
-    for (int y = 0; y < 288; ++y) {
+    t.remplitF([](float x, float y) {
         float v = 0.85f + 0.15f * std::sin(y * 0.7f);
-        t.at(0, y) = melange(hex(0x006E10), pal::phosphore, v);
-        t.at(1, y) = melange(pal::phosphore, hex(0xB8FFC4), 0.55f * v);
-        t.at(2, y) = hex(0x00A000);
-    }
+        const int colonne = logique(x);
+        if (colonne == 0) return melange(hex(0x006E10), pal::phosphore, v);
+        if (colonne == 1) return melange(pal::phosphore, hex(0xB8FFC4), 0.55f * v);
+        return hex(0x00A000);
+    });
     return t;
 }
 
@@ -40,7 +40,7 @@ Toile ferme() {
     Toile t(20, 20, hex(0x1A2027));
     t.boite(0.5f, 0.5f, 19, 19, 3, hex(0x0B0D10));
     t.formeF(1.5f, 1.5f, 18.5f, 18.5f, [](float x, float y) { return dBoite(x, y, 10, 10, 8.5f, 8.5f, 2.5f); },
-             [](int, int y) { return melange(hex(0xC0362A), hex(0x6E1510), y / 19.0f); });
+             [](float, float y) { return melange(hex(0xC0362A), hex(0x6E1510), y / 19.0f); });
     relief(t, 1.5f, 1.5f, 17, 17, 2, 0.5f, false);
     t.trait(6.5f, 6.5f, 13.5f, 13.5f, 2.0f, hex(0xFFF0EA));
     t.trait(6.5f, 13.5f, 13.5f, 6.5f, 2.0f, hex(0xFFF0EA));
@@ -50,12 +50,11 @@ Toile ferme() {
 
 Toile bouton(int i) {
     Toile t(112, 38, hex(0x8F99A3));
-    for (int y = 0; y < 38; ++y)
-        for (int x = 0; x < 112; ++x) {
-            float brosse = fbm(x / 60.0f, y / 1.5f, 70 + i, 3);
-            Coul c = melange(hex(0xDCE2E7), hex(0xC4CCD3), y / 37.0f);
-            t.at(x, y) = melange(c, brosse > 0.5f ? pal::blanc : hex(0xA8B2BB), std::fabs(brosse - 0.5f) * 0.25f);
-        }
+    t.remplitF([i](float x, float y) {
+        float brosse = fbm(x / 60.0f, y / 1.5f, 70 + i, 3);
+        Coul c = melange(hex(0xDCE2E7), hex(0xC4CCD3), y / 37.0f);
+        return melange(c, brosse > 0.5f ? pal::blanc : hex(0xA8B2BB), std::fabs(brosse - 0.5f) * 0.25f);
+    });
     relief(t, 0, 0, 112, 38, 3, 0.7f, false);
     t.remplit(0, 0, 112, 1, hex(0x5A6570));
     t.remplit(0, 37, 112, 1, hex(0x3A434C));
@@ -76,7 +75,7 @@ Toile pointeur() {
     Toile f(32, 32);
     f.forme(0, 0, 32, 32, [&](float x, float y) { return dPolygone(x, y, fleche) - 1.0f; }, hex(0x1A1206));
     f.formeF(0, 0, 32, 32, [&](float x, float y) { return dPolygone(x, y, fleche); },
-             [](int x, int y) { return laitonProfil(0.95f - (x + y) / 34.0f); });
+             [](float x, float y) { return laitonProfil(0.95f - (x + y) / 34.0f); });
     f.trait(2.5f, 4, 2.5f, 18, 0.8f, Coul{1, 1, 0.9f, 0.6f});
     t.compose(f.ombre(1, Coul{0, 0, 0, 0.55f}), 2, 2);
     t.compose(f, 0, 0);
@@ -89,17 +88,17 @@ Toile icone(int taille) {
     auto rond = [](float x, float y) { return dBoite(x, y, 128, 128, 124, 124, 44); };
     Toile acierT(n, n);
     acier(acierT, 0, 0, n, n, hex(0x3A4653), 91, 0.5f);
-    t.formeF(0, 0, n, n, rond, [&](int x, int y) { return acierT.at(x, y); });
+    t.formeF(0, 0, n, n, rond, [&](float x, float y) { return acierT.en(x, y); });
     t.formeF(0, 0, n, n, [&](float x, float y) { return std::max(rond(x, y), -(rond(x, y) + 6)); },
-             [](int x, int y) { return (x + y < 256) ? Coul{1, 1, 1, 0.3f} : Coul{0, 0, 0, 0.5f}; });
+             [](float x, float y) { return (x + y < 256) ? Coul{1, 1, 1, 0.3f} : Coul{0, 0, 0, 0.5f}; });
     for (float c : {30.0f, 226.0f})
         for (float d : {30.0f, 226.0f}) rivet(t, c, d, 7);
     float cx = 128, cy = 128, r = 92;
     t.formeF(0, 0, n, n, [=](float x, float y) { return dCercle(x, y, cx, cy, r + 12); },
-             [=](int x, int y) { return laitonProfil(0.55f - 0.5f * ((x - cx) + (y - cy)) / (r + 12)); });
+             [=](float x, float y) { return laitonProfil(0.55f - 0.5f * ((x - cx) + (y - cy)) / (r + 12)); });
     t.cercle(cx, cy, r + 1.5f, hex(0x1A1406));
     t.formeF(0, 0, n, n, [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float d = std::hypot(x - cx, y - cy) / r;
                  float an = std::atan2(y - cy, x - cx);
                  float sweep = std::fmod(an - (-kPi / 4) + 4 * kPi, 2 * kPi);
@@ -124,7 +123,7 @@ Toile icone(int taille) {
              [=](float x, float y) {
                  return std::max(dCercle(x, y, cx, cy, r - 2), -dCercle(x, y, cx + 30, cy + 36, r * 0.98f));
              },
-             [](int, int) { return Coul{1, 1, 1, 0.12f}; });
+             [](float, float) { return Coul{1, 1, 1, 0.12f}; });
     return taille == n ? t : t.reduit(taille, taille);
 }
 
@@ -140,7 +139,7 @@ Toile animRadar() {
         float balai = k * (2 * kPi / A::imagesRadar) - kPi / 2;
         f.anneau(cx, cy, r + 0.5f, 1.5f, pal::laiton);
         f.formeF(0, 0, W, H, [=](float x, float y) { return dCercle(x, y, cx, cy, r); },
-                 [=](int x, int y) {
+                 [=](float x, float y) {
                      float an = std::atan2(y + 0.5f - cy, x + 0.5f - cx);
                      float ecart = std::fmod(balai - an + 4 * kPi, 2 * kPi);
                      float trace = ecart < 1.4f ? (1 - ecart / 1.4f) : 0.0f;
@@ -182,11 +181,10 @@ Toile animSonar() {
         Toile f(W, H, hex(0x11161B));
         relief(f, 0, 0, W, H, 2, 0.5f, true);
         // Scope screen.
-        for (int y = 3; y < 31; ++y)
-            for (int x = 3; x < 45; ++x) {
-                Coul c = ((x - 3) % 7 == 0 || (y - 3) % 7 == 0) ? hex(0x0C2A16) : hex(0x04120A);
-                f.at(x, y) = c;
-            }
+        f.remplitF(3, 3, 42, 28, [](float fx, float fy) {
+            const int x = logique(fx), y = logique(fy);
+            return ((x - 3) % 7 == 0 || (y - 3) % 7 == 0) ? hex(0x0C2A16) : hex(0x04120A);
+        });
         float echo = 8.0f + k * 6.0f;
         Toile trace(W, H);
         for (int x = 3; x < 44; ++x) {
@@ -215,7 +213,9 @@ Toile animSonar() {
         float a = kPi * 0.8f + profondeurs[k] * kPi * 1.4f;
         f.trait(cx, cy, cx + std::cos(a) * (r - 2), cy + std::sin(a) * (r - 2), 1.1f, hex(0xC0201A));
         f.cercle(cx, cy, 1.4f, hex(0x222222));
-        ecrit(f, Police::SansGras, 6, "PROF.", cx, 5, hex(0xB8C2CC), Ancre::Centre);
+        // Between the frame's bevel and the gauge: room for letters 5 pixels high.
+        const AHauteurLimitee garde(5);
+        ecrit(f, Police::SansGras, 8, "PROF.", cx, 5, hex(0xE6EBEF), Ancre::Centre, -0.3f);
         for (auto& p : f.px) p.a = 1;
         place(t, f, A::imageSonar(k));
     }

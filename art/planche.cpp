@@ -9,15 +9,15 @@
 
 namespace art {
 
-Coul fondBarreH(int y) {
+Coul fondBarreH(float y) {
     float v = y / 50.0f;
     Coul c = melange(hex(0x47535F), hex(0x29323B), v);
-    if (y == 0) c = hex(0x5C6977);
-    if (y == 50) c = hex(0x161B21);
+    if (logique(y) == 0) c = hex(0x5C6977);
+    if (logique(y) == 50) c = hex(0x161B21);
     return c;
 }
 
-Coul fondBarreV(int x, int y) {
+Coul fondBarreV(float x, float y) {
     // A rounded column: lighter in the middle, darker at both sides.
     float u = (x + 0.5f) / 40.0f;
     float bombe = std::sin(u * 3.14159f);
@@ -28,17 +28,31 @@ Coul fondBarreV(int x, int y) {
 
 namespace {
 
+// Image and mask side by side, pixel by pixel: f(x, y, image pixel, mask pixel).
+template <class F>
+void parMasque(Toile& image, Toile& masque, F f) {
+    image.pourChaque([&](Coul& c, float x, float y) { f(x, y, c, masque.at(indice(x), indice(y))); });
+}
+
+// Darkens the picture's one-pixel border, a little window's frame.
+void assombritBords(Toile& t, float force) {
+    t.pourChaque([&t, force](Coul& c, float x, float y) {
+        const int i = logique(x), j = logique(y);
+        // The corners get both sides'.
+        if (j == 0 || j == t.h - 1) c = melange(c, pal::noir, force);
+        if (i == 0 || i == t.w - 1) c = melange(c, pal::noir, force);
+    });
+}
+
 Toile toileBarreH(int w, int h, int dy) {
     Toile t(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) t.at(x, y) = fondBarreH(y + dy);
+    t.remplitF([dy](float, float y) { return fondBarreH(y + dy); });
     return t;
 }
 
 Toile toileBarreV(int w, int h, int dx, int dy) {
     Toile t(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) t.at(x, y) = fondBarreV(x + dx, y + dy);
+    t.remplitF([dx, dy](float x, float y) { return fondBarreV(x + dx, y + dy); });
     return t;
 }
 
@@ -52,10 +66,10 @@ void plaque(Toile& t, float x, float y, float w, float h, float r, uint32_t grai
     acier(acierT, static_cast<int>(x), static_cast<int>(y), static_cast<int>(w) + 1, static_cast<int>(h) + 1,
           enfonce ? hex(0x3C4753) : hex(0x56636F), graine);
     t.formeF(x, y, x + w, y + h, [=](float px_, float py_) { return dBoite(px_, py_, cx, cy, w / 2, h / 2, r); },
-             [&](int i, int j) { return acierT.at(i, j); });
+             [&](float i, float j) { return acierT.en(i, j); });
     // Bevel from the distance to the edge.
     t.formeF(x, y, x + w, y + h, [=](float px_, float py_) { return dBoite(px_, py_, cx, cy, w / 2, h / 2, r); },
-             [=](int i, int j) {
+             [=](float i, float j) {
                  float px_ = i + 0.5f, py_ = j + 0.5f;
                  float d = -dBoite(px_, py_, cx, cy, w / 2, h / 2, r);
                  float a = borne(1.0f - d / 2.2f);
@@ -83,42 +97,45 @@ Toile boutonCommande(int j, bool second) {
         ecritLueur(t, Police::SansGras, 12, noms[j - 1], cx, cy, hex(0xB8FFC8), alpha(hex(0x20FF60), 0.8f), 2,
                    Ancre::Centre, 0.6f);
     else
-        ecritGrave(t, Police::SansGras, 12, noms[j - 1], cx, cy, hex(0x1B2129), Ancre::Centre, 0.6f);
+        ecritGrave(t, Police::SansGras, 12, noms[j - 1], cx, cy, hex(0xE6EBEF), Ancre::Centre, 0.6f);
     return t;
 }
 
+// A round red push button in its yellow and black guard, its name on a dark plate below it.
 Toile boutonAlerte(bool allume) {
     Toile t = toileBarreH(48, 48, 1);
     t.boite(1, 1, 46, 46, 7, hex(0x10151A));
     plaque(t, 2.5f, 2.5f, 43, 43, 6, 777, false);
-    // Yellow and black guard ring, as on a real emergency button.
-    t.formeF(0, 0, 48, 48, [](float x, float y) { return std::fabs(dCercle(x, y, 24, 24, 18.5f)) - 2.2f; },
-             [](int x, int y) {
-                 float a = std::atan2(y + 0.5f - 24.0f, x + 0.5f - 24.0f);
+    const float cx = 24, cy = 19;
+    t.formeF(0, 0, 48, 48, [=](float x, float y) { return std::fabs(dCercle(x, y, cx, cy, 14.6f)) - 1.9f; },
+             [=](float x, float y) {
+                 float a = std::atan2(y + 0.5f - cy, x + 0.5f - cx);
                  bool raie = static_cast<int>(std::floor((a + 3.14159f) / 3.14159f * 8)) % 2 == 0;
                  return raie ? hex(0xE0B52E) : hex(0x16181A);
              });
-    t.cercle(24, 24, 16.2f, hex(0x0E0F10));
+    t.cercle(cx, cy, 12.6f, hex(0x0E0F10));
     float dec = allume ? 0.6f : 0.0f;
     Coul base = allume ? hex(0xFF3B30) : hex(0x6A1A14);
     if (allume) {
-        t.formeF(0, 0, 48, 48, [](float x, float y) { return dCercle(x, y, 24, 24, 16); },
-                 [](int x, int y) {
-                     float d = std::hypot(x + 0.5f - 24.0f, y + 0.5f - 24.0f) / 16.0f;
+        t.formeF(0, 0, 48, 48, [=](float x, float y) { return dCercle(x, y, cx, cy, 12.5f); },
+                 [=](float x, float y) {
+                     float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / 12.5f;
                      return alpha(hex(0xFF5A3A), 0.5f * (1 - d));
                  });
     }
-    t.formeF(0, 0, 48, 48, [=](float x, float y) { return dCercle(x, y, 24 + dec, 24 + dec, 14.5f); },
-             [=](int x, int y) {
-                 float dx = (x + 0.5f - 24 - dec) / 14.5f, dy = (y + 0.5f - 24 - dec) / 14.5f;
+    const float r = 11.2f;
+    t.formeF(0, 0, 48, 48, [=](float x, float y) { return dCercle(x, y, cx + dec, cy + dec, r); },
+             [=](float x, float y) {
+                 float dx = (x + 0.5f - cx - dec) / r, dy = (y + 0.5f - cy - dec) / r;
                  float l = borne(0.55f - 0.35f * (dx + dy) - 0.25f * (dx * dx + dy * dy));
-                 Coul c = melange(assombrit(base, 0.55f), eclaircit(base, allume ? 0.45f : 0.15f), l);
-                 return c;
+                 return melange(assombrit(base, 0.55f), eclaircit(base, allume ? 0.45f : 0.15f), l);
              });
-    t.forme(0, 0, 48, 48, [=](float x, float y) { return dEllipse(x, y, 19 + dec, 16.5f + dec, 6.5f, 3.8f); },
+    t.forme(0, 0, 48, 48, [=](float x, float y) { return dEllipse(x, y, cx - 4 + dec, cy - 4 + dec, 5.0f, 3.0f); },
             Coul{1, 1, 1, allume ? 0.55f : 0.22f});
-    Coul texte = allume ? hex(0xFFF2EE) : hex(0xC07060);
-    ecrit(t, Police::SansGras, 8, "ALERTE", 24 + dec, 26 + dec, texte, Ancre::Centre);
+    // The name plate, lit from within when the fleet is ready.
+    t.boite(3.5f, 35, 41, 11, 2.5f, hex(0x07090B));
+    Coul texte = allume ? hex(0xFFE6A8) : hex(0xC9D3DC);
+    ecrit(t, Police::SansGras, 11, "ALERTE", 24, 40.5f, texte, Ancre::Centre, -0.2f);
     return t;
 }
 
@@ -129,7 +146,7 @@ Toile interrupteur(bool allume) {
     // Square lens on top, toggle below.
     t.boite(4, 4, 18, 13, 2, hex(0x0B0C0D));
     t.formeF(4, 4, 22, 17, [](float x, float y) { return dBoite(x, y, 13, 10.5f, 8, 5.5f, 1.5f); },
-             [allume](int x, int y) {
+             [allume](float x, float y) {
                  float dx = (x + 0.5f - 13) / 8, dy = (y + 0.5f - 10.5f) / 5.5f;
                  float v = borne(1 - 0.5f * (dx * dx + dy * dy));
                  return allume ? melange(hex(0xFF7A1E), hex(0xFFE9A0), v * v)
@@ -145,7 +162,7 @@ Toile marque(bool dispo) {
     Toile t = toileBarreH(10, 9, 40);
     t.boite(0.5f, 0.5f, 9, 8, 2, hex(0x0C0F12));
     t.formeF(1.5f, 1.5f, 8.5f, 7.5f, [](float x, float y) { return dBoite(x, y, 5, 4.5f, 3.5f, 3, 1.2f); },
-             [dispo](int, int y) {
+             [dispo](float, float y) {
                  Coul c = dispo ? hex(0x4CFF74) : hex(0x17301D);
                  return y < 4 ? eclaircit(c, dispo ? 0.35f : 0.05f) : c;
              });
@@ -187,7 +204,7 @@ Toile option(int quoi, bool actif, int w, int h, int dx, int dy) {
     } else {  // help: a question mark
         Toile m = masqueTexte(Police::SansGras, 17, "?");
         Pt o = placeMasque(m, cx, cy, Ancre::Centre);
-        imprime(ic, m, static_cast<int>(o.x), static_cast<int>(o.y), [icone](int, int) { return icone; });
+        imprime(ic, m, static_cast<int>(o.x), static_cast<int>(o.y), [icone](float, float) { return icone; });
     }
     if (actif) t.compose(ic.ombre(2, halo), 0, 0);
     else {
@@ -200,16 +217,16 @@ Toile option(int quoi, bool actif, int w, int h, int dx, int dy) {
     return t;
 }
 
+// A miss: splash rings spreading on the water, hollow in the middle where the shell went in.
 Toile marqueurRate() {
     Toile m(32, 32);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 1; k < 3; ++k) {
         float r = 4.0f + 4.5f * k;
-        float a = 0.9f - 0.25f * k;
+        float a = 1.0f - 0.2f * k;
         m.forme(0, 0, 32, 32,
                 [=](float x, float y) { return std::fabs(dEllipse(x, y, 16.5f, 17, r, r * 0.8f)) - 0.75f; },
                 alpha(pal::ecume, a));
     }
-    m.cercle(16.5f, 16.5f, 2.6f, pal::ecume);
     Hasard h(71);
     for (int k = 0; k < 9; ++k) {
         float an = h.entre(0, 6.283f), r = h.entre(6, 12);
@@ -230,7 +247,7 @@ void flammes(Toile& t, float cx, float cy, float r, uint32_t graine) {
                  float n = bruit(x / 3.0f, y / 2.0f, graine) * 0.9f;
                  return std::hypot((x - cx) * etire, dy * 0.75f) - r * (0.75f + n * 0.5f);
              },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float d = std::hypot(x + 0.5f - cx, (y + 0.5f - cy) * 0.9f) / r;
                  Coul c = melange(hex(0xFFF4C0), pal::feuClair, lisse(0.0f, 0.45f, d));
                  c = melange(c, pal::feu, lisse(0.35f, 0.95f, d));
@@ -238,11 +255,13 @@ void flammes(Toile& t, float cx, float cy, float r, uint32_t graine) {
              });
 }
 
+// A hit: the burning wreck under a charred X, the board's own mark for a hit, so that it reads by its shape
+// alone (a miss is rings, a radar contact a disc in a cross of ticks, the fire on a ship a tall flame).
 Toile marqueurTouche() {
     Toile t = caseMer();
     // Glow of the fire on the water.
     t.formeF(0, 0, 32, 32, [](float x, float y) { return dCercle(x, y, 16.5f, 17, 15); },
-             [](int x, int y) {
+             [](float x, float y) {
                  float d = std::hypot(x + 0.5f - 16.5f, y + 0.5f - 17.0f) / 15.0f;
                  return alpha(hex(0xFF6A20), 0.45f * (1 - d) * (1 - d));
              });
@@ -251,61 +270,70 @@ Toile marqueurTouche() {
     t.polygone(epave, hex(0x0B0D10));
     std::vector<Pt> pont = {{8, 20.5f}, {13, 17}, {20, 16.5f}, {24.5f, 18.5f}, {23, 21.5f}, {14, 23}, {9, 22.5f}};
     t.polygone(pont, hex(0x3A3430));
-    t.trait(14, 16, 17, 23, 1.2f, hex(0x0B0D10));
-    // Smoke, then the fire.
-    Hasard h(5);
-    for (int k = 0; k < 6; ++k)
-        t.cercle(h.entre(10, 24), h.entre(3, 11), h.entre(2.5f, 4.5f), alpha(hex(0x2A2624), h.entre(0.5f, 0.8f)));
-    flammes(t, 16, 16, 5.5f, 17);
-    flammes(t, 22, 18, 3.2f, 29);
-    flammes(t, 10, 19, 2.8f, 41);
+    // The X: two burning bars corner to corner, outlined in black.
+    auto croix = [](float x, float y, float demi) {
+        return std::min(dSegment(x, y, 6.5f, 6.5f, 26.5f, 26.5f), dSegment(x, y, 26.5f, 6.5f, 6.5f, 26.5f)) - demi;
+    };
+    t.forme(0, 0, 32, 32, [&](float x, float y) { return croix(x, y, 4.2f); }, hex(0x140604));
+    t.formeF(0, 0, 32, 32, [&](float x, float y) { return croix(x, y, 2.6f); },
+             [](float x, float y) {
+                 float d = std::hypot(x + 0.5f - 16.5f, y + 0.5f - 16.5f) / 14.0f;
+                 Coul c = melange(hex(0xFFF4C0), pal::feuClair, lisse(0.0f, 0.4f, d));
+                 return melange(c, pal::feu, lisse(0.35f, 1.0f, d));
+             });
+    flammes(t, 16.5f, 15.5f, 3.2f, 17);
     return t;
 }
 
+// A radar contact: a lit blip in its ring, and four ticks that set it in a sighting cross.
 Toile marqueurRadar() {
     Toile t = caseMer();
     t.formeF(0, 0, 32, 32, [](float x, float y) { return dCercle(x, y, 16.5f, 16.5f, 14); },
-             [](int x, int y) {
+             [](float x, float y) {
                  float d = std::hypot(x + 0.5f - 16.5f, y + 0.5f - 16.5f) / 14.0f;
-                 return alpha(hex(0x18FF48), 0.75f * std::pow(1 - d, 2.2f));
+                 return alpha(hex(0x18FF48), 0.35f * std::pow(1 - d, 2.2f));
              });
-    t.anneau(16.5f, 16.5f, 9.5f, 0.8f, alpha(hex(0x36FF66), 0.45f));
-    t.formeF(0, 0, 32, 32, [](float x, float y) { return dEllipse(x, y, 16.5f, 16.5f, 5.5f, 4.2f); },
-             [](int x, int y) {
-                 float d = std::hypot((x + 0.5f - 16.5f) / 5.5f, (y + 0.5f - 16.5f) / 4.2f);
+    t.anneau(16.5f, 16.5f, 10.0f, 1.6f, hex(0x36FF66));
+    for (int k = 0; k < 4; ++k) {
+        const float dx = k == 0 ? 1.0f : k == 1 ? -1.0f : 0.0f, dy = k == 2 ? 1.0f : k == 3 ? -1.0f : 0.0f;
+        t.trait(16.5f + dx * 12.0f, 16.5f + dy * 12.0f, 16.5f + dx * 15.5f, 16.5f + dy * 15.5f, 2.4f, hex(0x36FF66));
+    }
+    t.formeF(0, 0, 32, 32, [](float x, float y) { return dCercle(x, y, 16.5f, 16.5f, 4.0f); },
+             [](float x, float y) {
+                 float d = std::hypot(x + 0.5f - 16.5f, y + 0.5f - 16.5f) / 4.0f;
                  return melange(hex(0xE8FFEC), hex(0x2CFF5C), lisse(0.1f, 1.0f, d));
              });
     return t;
 }
 
 // Fire drawn over the player's ship: a hard-edged blob (the mask says where).
+// A tall flame with a charred rim, so that its outline reads on the grey ship without its colour.
 void feuMasque(Toile& image, Toile& masque) {
-    Toile feu(32, 32);
     auto sdf = [](float x, float y) {
-        float corps = dCercle(x, y, 16, 18, 8.5f);
-        float langue1 = dPolygone(x, y, {{10, 16}, {13, 4}, {17, 14}});
-        float langue2 = dPolygone(x, y, {{15, 14}, {20, 2}, {23, 15}});
-        float langue3 = dPolygone(x, y, {{20, 17}, {27, 9}, {25, 20}});
-        float langue4 = dPolygone(x, y, {{7, 20}, {4, 11}, {12, 17}});
-        return std::min(std::min(corps, langue1), std::min(std::min(langue2, langue3), langue4)) +
-               (bruit(x / 2.5f, y / 2.5f, 88) - 0.5f) * 2.0f;
+        float corps = dCercle(x, y, 16, 21, 8.0f);
+        float pointe = dPolygone(x, y, {{8.5f, 19}, {16, 0.5f}, {23.5f, 19}});
+        float langue1 = dPolygone(x, y, {{8, 22}, {4, 9}, {12.5f, 16}});
+        float langue2 = dPolygone(x, y, {{19.5f, 16}, {28, 8}, {24, 22}});
+        return std::min(std::min(corps, pointe), std::min(langue1, langue2)) +
+               (bruit(x / 2.5f, y / 2.5f, 88) - 0.5f) * 1.6f;
     };
-    for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 32; ++x) {
-            bool dedans = sdf(x + 0.5f, y + 0.5f) < 0;
-            masque.at(x, y) = dedans ? pal::noir : pal::blanc;
-            if (!dedans) {
-                image.at(x, y) = pal::noir;
-                continue;
-            }
-            float d = std::hypot(x + 0.5f - 16.0f, (y + 0.5f - 19.0f) * 1.1f) / 12.0f;
-            float n = bruit(x / 3.0f, y / 2.0f, 99);
-            Coul c = melange(hex(0xFFF6C8), pal::feuClair, lisse(0.0f, 0.35f, d + n * 0.2f));
-            c = melange(c, pal::feu, lisse(0.3f, 0.8f, d + n * 0.25f));
-            c = melange(c, hex(0x8E1A08), lisse(0.75f, 1.3f, d + n * 0.2f));
-            c.a = 1;
-            image.at(x, y) = c;
+    parMasque(image, masque, [&](float x, float y, Coul& im, Coul& ma) {
+        const float d0 = sdf(x + 0.5f, y + 0.5f);
+        bool dedans = d0 < 0;
+        ma = dedans ? pal::noir : pal::blanc;
+        if (!dedans) {
+            im = pal::noir;
+            return;
         }
+        float d = std::hypot(x + 0.5f - 16.0f, (y + 0.5f - 20.0f) * 0.9f) / 13.0f;
+        float n = bruit(x / 3.0f, y / 2.0f, 99);
+        Coul c = melange(hex(0xFFF6C8), pal::feuClair, lisse(0.0f, 0.35f, d + n * 0.2f));
+        c = melange(c, pal::feu, lisse(0.3f, 0.8f, d + n * 0.25f));
+        c = melange(c, hex(0x8E1A08), lisse(0.75f, 1.3f, d + n * 0.2f));
+        c = melange(c, hex(0x2A0602), lisse(-1.6f, -0.6f, d0));
+        c.a = 1;
+        im = c;
+    });
 }
 
 // The keyboard cursor, 38 x 38 around a cell that starts 3 pixels in: four phosphor corner brackets on a dark
@@ -325,9 +353,9 @@ void curseurClavier(Toile& image, Toile& masque) {
         }
         return d;
     };
-    for (int y = 0; y < n; ++y)
-        for (int x = 0; x < n; ++x) {
-            const float px = x + 0.5f, py = y + 0.5f;
+    parMasque(image, masque, [&](float fx, float fy, Coul& im, Coul& ma) {
+            const float px = fx + 0.5f, py = fy + 0.5f;
+            const int x = logique(fx), y = logique(fy);
             const float d = crochets(px, py);
             // One pixel of dark rim keeps the green readable on the sea, on a ship and on the fire.
             const bool crochet = d < 1.0f;
@@ -335,22 +363,22 @@ void curseurClavier(Toile& image, Toile& masque) {
             const bool surLeBord = (x == 2 || x == n - 3 || y == 2 || y == n - 3) && x >= 2 && y >= 2 &&
                                    x <= n - 3 && y <= n - 3 && (x + y) % 2 == 0;
             if (!crochet && !surLeBord) {
-                masque.at(x, y) = pal::blanc;
-                image.at(x, y) = pal::noir;
-                continue;
+                ma = pal::blanc;
+                im = pal::noir;
+                return;
             }
-            masque.at(x, y) = pal::noir;
+            ma = pal::noir;
             if (!crochet) {
-                image.at(x, y) = melange(pal::phosphore, pal::phosphoreVif, 0.3f);
-                continue;
+                im = melange(pal::phosphore, pal::phosphoreVif, 0.3f);
+                return;
             }
             // Bright at the bars' core, down to phosphor, then the rim.
             Coul c = melange(hex(0xD8FFE0), pal::phosphoreVif, lisse(-1.4f, -0.6f, d));
             c = melange(c, pal::phosphore, lisse(-0.6f, 0.1f, d));
             c = melange(c, hex(0x03140A), lisse(0.0f, 0.6f, d));
             c.a = 1;
-            image.at(x, y) = c;
-        }
+            im = c;
+        });
 }
 
 // Port marker: an anchor on a round badge. The image is black outside; the mask black inside.
@@ -359,12 +387,12 @@ void marqueurPort(Toile& image, Toile& masque) {
     const float c = 15.5f;
     b.cercle(c, c, 13.5f, hex(0x2A1F0C));
     b.formeF(0, 0, 31, 31, [=](float x, float y) { return dCercle(x, y, c, c, 12.6f); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float dx = (x + 0.5f - c) / 12.6f, dy = (y + 0.5f - c) / 12.6f;
                  return laitonProfil(0.55f - 0.4f * (dx + dy));
              });
     b.formeF(0, 0, 31, 31, [=](float x, float y) { return dCercle(x, y, c, c, 10.2f); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float d = std::hypot(x + 0.5f - c, y + 0.5f - c) / 10.2f;
                  return melange(hex(0x0F5E63), hex(0x07302F), d);
              });
@@ -380,21 +408,19 @@ void marqueurPort(Toile& image, Toile& masque) {
             ancre);
     b.polygone({{c - 8.6f, 17.5f}, {c - 5.5f, 19.0f}, {c - 8.0f, 20.0f}}, ancre);
     b.polygone({{c + 8.6f, 17.5f}, {c + 5.5f, 19.0f}, {c + 8.0f, 20.0f}}, ancre);
-    for (int y = 0; y < 31; ++y)
-        for (int x = 0; x < 31; ++x) {
-            bool dedans = dCercle(x + 0.5f, y + 0.5f, c, c, 13.5f) < 0;
-            masque.at(x, y) = dedans ? pal::noir : pal::blanc;
-            Coul p = b.at(x, y);
-            p = Coul{p.r * p.a, p.g * p.a, p.b * p.a, 1};
-            image.at(x, y) = dedans ? p : pal::noir;
-        }
+    parMasque(image, masque, [&](float x, float y, Coul& im, Coul& ma) {
+        bool dedans = dCercle(x + 0.5f, y + 0.5f, c, c, 13.5f) < 0;
+        ma = dedans ? pal::noir : pal::blanc;
+        Coul p = b.en(x, y);
+        p = Coul{p.r * p.a, p.g * p.a, p.b * p.a, 1};
+        im = dedans ? p : pal::noir;
+    });
 }
 
 // Fleet and flagship markers: a ship on the sea of the cell (the marker starts one pixel in).
 Toile marqueurFlotte(bool amiral) {
     Toile t(31, 31);
-    for (int y = 0; y < 31; ++y)
-        for (int x = 0; x < 31; ++x) t.at(x, y) = merCase(x + 1, y + 1);
+    t.remplitF([](float x, float y) { return merCase(x + 1, y + 1); });
     // A ring of the side's colour makes the marker stand out on the chart.
     t.anneau(15.5f, 15.5f, 13.6f, 1.2f, alpha(amiral ? hex(0xFF6A50) : hex(0x9FD8FF), 0.7f));
     Toile n = navire(amiral ? 2 : 3, 31, 31, 22, amiral ? 10.0f : 9.5f, amiral ? teinteRouge() : teinteBleue());
@@ -417,8 +443,7 @@ Toile marqueurFlotte(bool amiral) {
 // Side view of the turret for the firing strip; k = 0 at rest, 1..5 the shot.
 Toile bandeauTir(int k) {
     Toile t(212, 35);
-    for (int y = 0; y < 35; ++y)
-        for (int x = 0; x < 212; ++x) {
+    t.remplitF([](float x, float y) {
             Coul c;
             if (y < 24) {
                 float v = y / 24.0f;
@@ -427,11 +452,11 @@ Toile bandeauTir(int k) {
             } else {
                 float v = (y - 24) / 11.0f;
                 c = melange(hex(0x1B3450), hex(0x08203F), v);
-                if (alea(x / 3, y, 12) > 0.8f) c = melange(c, hex(0x6A7FA0), 0.25f);
+                if (alea(indice(x) / (3 * echelle()), indice(y), 12) > 0.8f) c = melange(c, hex(0x6A7FA0), 0.25f);
             }
             c.a = 1;
-            t.at(x, y) = c;
-        }
+            return c;
+        });
     // The distant horizon and a far ship.
     t.remplit(0, 24, 212, 1, hex(0x9A6A5A));
     t.polygone({{176, 24}, {178, 21}, {186, 21}, {187, 18}, {190, 18}, {191, 21}, {198, 21}, {200, 24}},
@@ -441,14 +466,14 @@ Toile bandeauTir(int k) {
     float bx0 = 40 + recul, by0 = 19, bx1 = 104 + recul, by1 = 15.5f;
     t.trait(bx0, by0 + 1, bx1, by1 + 1, 3.6f, hex(0x05070A));
     t.formeF(0, 0, 212, 35, [=](float x, float y) { return dSegment(x, y, bx0, by0, bx1, by1) - 1.6f; },
-             [=](int, int y) { return melange(hex(0x8896A4), hex(0x2A333C), borne((y + 0.5f - 15.0f) / 5.0f)); });
+             [=](float, float y) { return melange(hex(0x8896A4), hex(0x2A333C), borne((y + 0.5f - 15.0f) / 5.0f)); });
     t.boite(bx1 - 3, by1 - 2.5f, 5, 5, 1, hex(0x39434D));
     t.polygone({{4, 30}, {8, 13}, {22, 10}, {44, 12}, {48, 30}}, hex(0x0B0E12));
     t.formeF(0, 0, 212, 35, [](float x, float y) { return dPolygone(x, y, {{5, 29}, {9, 14}, {22, 11}, {43, 13}, {47, 29}}); },
-             [](int x, int y) {
+             [](float x, float y) {
                  float v = borne((y + 0.5f - 11.0f) / 18.0f);
                  Coul c = melange(hex(0x6E7D8C), hex(0x232B34), v);
-                 return melange(c, pal::noir, (x % 7 == 0) ? 0.08f : 0.0f);
+                 return melange(c, pal::noir, (logique(x) % 7 == 0) ? 0.08f : 0.0f);
              });
     t.trait(9, 14.5f, 43, 14.5f, 0.8f, alpha(hex(0xC7D2DC), 0.5f));
     for (float rx : {14.0f, 24.0f, 34.0f}) rivet(t, rx, 24, 1.3f);
@@ -478,7 +503,7 @@ Toile bandeauTir(int k) {
                      float etire = dx > 0 ? 0.55f : 1.4f;
                      return std::hypot(dx * etire, dy) - r * rayons;
                  },
-                 [=](int x, int y) {
+                 [=](float x, float y) {
                      float d = std::hypot((x + 0.5f - mx) * 0.55f, y + 0.5f - my) / r;
                      Coul c = melange(hex(0xFFFBE8), pal::feuClair, lisse(0.0f, 0.4f, d));
                      c = melange(c, pal::feu, lisse(0.3f, 1.0f, d));
@@ -492,14 +517,7 @@ Toile bandeauTir(int k) {
         t.cercle(sx, sy, 1.6f, hex(0xFFF0B0));
     }
     // Frame of the little window.
-    for (int x = 0; x < 212; ++x) {
-        t.at(x, 0) = melange(t.at(x, 0), pal::noir, 0.6f);
-        t.at(x, 34) = melange(t.at(x, 34), pal::noir, 0.6f);
-    }
-    for (int y = 0; y < 35; ++y) {
-        t.at(0, y) = melange(t.at(0, y), pal::noir, 0.6f);
-        t.at(211, y) = melange(t.at(211, y), pal::noir, 0.6f);
-    }
+    assombritBords(t, 0.6f);
     return t;
 }
 
@@ -507,16 +525,15 @@ Toile bandeauTir(int k) {
 
 Toile fondPanneauEnnemi(int w, int h, int x0) {
     Toile t(w, h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x) {
+    t.remplitF([=](float x, float y) {
             float v = y / static_cast<float>(h);
             Coul c = melange(hex(0x3A4E66), hex(0x16202C), v);
             c = melange(c, hex(0x6A5A66), lisse(0.55f, 0.75f, 1 - std::fabs(v - 0.62f) * 4) * 0.2f);
-            if (y % 3 == 0) c = assombrit(c, 0.12f);
+            if (logique(y) % 3 == 0) c = assombrit(c, 0.12f);
             c = melange(c, pal::noir, alea(x + x0, y, 61) * 0.06f);
             c.a = 1;
-            t.at(x, y) = c;
-        }
+            return c;
+        });
     return t;
 }
 
@@ -544,10 +561,10 @@ void pieceEnnemie(Toile& t, int x0, int type) {
     Toile bord = s.ombre(1, alpha(hex(0xC0503A), 0.7f));
     t.compose(bord, x0 + (40 - s.w) / 2 + 1, (70 - s.h) / 2);
     t.compose(s, x0 + (40 - s.w) / 2, (70 - s.h) / 2);
-    for (int y = 0; y < 70; ++y) {
-        t.at(x0, y) = melange(t.at(x0, y), pal::noir, 0.5f);
-        t.at(x0 + 39, y) = melange(t.at(x0 + 39, y), pal::blanc, 0.08f);
-    }
+    t.pourChaque([x0](Coul& c, float x, float) {
+        if (logique(x) == x0) c = melange(c, pal::noir, 0.5f);
+        if (logique(x) == x0 + 39) c = melange(c, pal::blanc, 0.08f);
+    });
 }
 
 Toile explosion(int k) {
@@ -569,7 +586,7 @@ Toile explosion(int k) {
     static const float forces[] = {1, 1, 0.9f, 0.75f, 0.6f};
     float r = rayons[k];
     t.formeF(0, 0, 40, 70, [=](float x, float y) { return dCercle(x, y, cx, cy, r * 2.0f); },
-             [=](int x, int y) {
+             [=](float x, float y) {
                  float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / (r * 2.0f);
                  return alpha(hex(0xFF7A2A), 0.55f * forces[k] * (1 - d) * (1 - d));
              });
@@ -579,7 +596,7 @@ Toile explosion(int k) {
                  [=](float x, float y) {
                      return dCercle(x, y, cx, cy, r) + (bruit(x / 3.0f, y / 3.0f, g) - 0.5f) * r * 0.6f;
                  },
-                 [=](int x, int y) {
+                 [=](float x, float y) {
                      float d = std::hypot(x + 0.5f - cx, y + 0.5f - cy) / r;
                      Coul coeur = k == 0 ? hex(0xFFFFFF) : hex(0xFFF4C0);
                      Coul c = melange(coeur, pal::feuClair, lisse(0.0f, 0.45f - 0.08f * k, d));
@@ -618,7 +635,7 @@ Toile spriteNavire(int type, bool horizontal) {
     Toile ecumeT(L, kCase);
     auto h = coque((L - longueur) / 2.0f, kCase / 2.0f, longueur, W * (type == 1 ? 0.8f : 1.0f), false);
     ecumeT.formeF(0, 0, L, kCase, [&h](float x, float y) { return dPolygone(x, y, h) - 1.6f; },
-                  [L](int x, int) { return alpha(pal::ecume, 0.15f + 0.5f * lisse(L * 0.6f, L * 0.97f, x + 0.5f)); });
+                  [L](float x, float) { return alpha(pal::ecume, 0.15f + 0.5f * lisse(L * 0.6f, L * 0.97f, x + 0.5f)); });
     mer.compose(ecumeT.ombre(1, alpha(pal::ecume, 0.8f)), 0, 0);
     mer.compose(bateau.ombre(2, Coul{0, 0, 0, 0.65f}), 2, 2);
     mer.compose(bateau, 0, 0);

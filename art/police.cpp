@@ -41,7 +41,7 @@ void colle(Toile& dst, SDL_Surface* s, int dx) {
     SDL_Surface* c = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_LockSurface(c);
     auto* base = static_cast<uint8_t*>(c->pixels);
-    for (int y = 0; y < c->h && y < dst.h; ++y)
+    for (int y = 0; y < c->h && y < dst.H; ++y)
         for (int x = 0; x < c->w; ++x) {
             float a = base[static_cast<size_t>(y) * c->pitch + 4 * x + 3] / 255.0f;
             if (a > 0 && dst.dans(dx + x, y)) dst.at(dx + x, y).a = std::max(dst.at(dx + x, y).a, a);
@@ -50,7 +50,16 @@ void colle(Toile& dst, SDL_Surface* s, int dx) {
     SDL_FreeSurface(c);
 }
 
+int hauteurExigee = 7;
+
+void inscrit(Toile& dst, const std::string& s, const Toile& m, int ox, int oy, Coul c) {
+    dst.etiquettes.push_back(Etiquette{s, ox, oy, m.W, m.H, c, hauteurExigee});
+}
+
 }  // namespace
+
+AHauteurLimitee::AHauteurLimitee(int hauteur) : avant_(hauteurExigee) { hauteurExigee = hauteur; }
+AHauteurLimitee::~AHauteurLimitee() { hauteurExigee = avant_; }
 
 std::string fichierPolice(const std::string& dossier, Police p) {
     static const char* noms[] = {"LiberationSans-Regular.ttf", "LiberationSans-Bold.ttf",
@@ -71,6 +80,10 @@ void fermePolices() {
 }
 
 Toile masqueTexte(Police p, int taille, const std::string& s, float espacement) {
+    // Rendered at the scale's own size: letters drawn at twice the resolution, never enlarged.
+    const int e = echelle();
+    taille *= e;
+    espacement *= e;
     TTF_Font* f = fonte(p, taille);
     const SDL_Color blanc{255, 255, 255, 255};
     int largeur = 0, hauteur = 0;
@@ -78,8 +91,8 @@ Toile masqueTexte(Police p, int taille, const std::string& s, float espacement) 
     int nb = 0;
     for (size_t i = 0; i < s.size(); i += longueurUtf8(static_cast<unsigned char>(s[i]))) ++nb;
     int marge = 4;
-    Toile brut(largeur + static_cast<int>(std::ceil(espacement * nb)) + 2 * marge, hauteur,
-               Coul{1, 1, 1, 0});
+    Toile brut = Toile::physique(largeur + static_cast<int>(std::ceil(espacement * nb)) + 2 * marge, hauteur, e,
+                                 Coul{1, 1, 1, 0});
     if (espacement == 0) {
         if (SDL_Surface* r = TTF_RenderUTF8_Blended(f, s.c_str(), blanc)) {
             colle(brut, r, marge);
@@ -102,24 +115,26 @@ Toile masqueTexte(Police p, int taille, const std::string& s, float espacement) 
             i += n;
         }
     }
-    int x0 = brut.w, y0 = brut.h, x1 = -1, y1 = -1;
-    for (int y = 0; y < brut.h; ++y)
-        for (int x = 0; x < brut.w; ++x)
+    int x0 = brut.W, y0 = brut.H, x1 = -1, y1 = -1;
+    for (int y = 0; y < brut.H; ++y)
+        for (int x = 0; x < brut.W; ++x)
             if (brut.at(x, y).a > 0.02f) {
                 x0 = std::min(x0, x);
                 y0 = std::min(y0, y);
                 x1 = std::max(x1, x);
                 y1 = std::max(y1, y);
             }
-    if (x1 < 0) return Toile(1, 1, Coul{1, 1, 1, 0});
-    return brut.extrait(x0, y0, x1 - x0 + 1, y1 - y0 + 1);
+    Toile m = Toile::physique(std::max(1, x1 - x0 + 1), std::max(1, y1 - y0 + 1), e, Coul{1, 1, 1, 0});
+    if (x1 >= 0) m.copieP(brut, -x0, -y0);
+    return m;
 }
 
 Pt placeMasque(const Toile& m, float x, float cy, Ancre a) {
-    float px = x;
-    if (a == Ancre::Centre) px = x - m.w / 2.0f;
-    if (a == Ancre::Droite) px = x - m.w;
-    return Pt{std::round(px), std::round(cy - m.h / 2.0f)};
+    const float e = static_cast<float>(m.e);
+    float px = x * e;
+    if (a == Ancre::Centre) px = x * e - m.W / 2.0f;
+    if (a == Ancre::Droite) px = x * e - m.W;
+    return Pt{std::round(px), std::round(cy * e - m.H / 2.0f)};
 }
 
 void ecrit(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c, Ancre a,
@@ -127,6 +142,7 @@ void ecrit(Toile& dst, Police p, int taille, const std::string& s, float x, floa
     Toile m = masqueTexte(p, taille, s, espacement);
     Pt o = placeMasque(m, x, cy, a);
     imprime(dst, m, static_cast<int>(o.x), static_cast<int>(o.y), [c](int, int) { return c; });
+    inscrit(dst, s, m, static_cast<int>(o.x), static_cast<int>(o.y), c);
 }
 
 void ecritGrave(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c, Ancre a,
@@ -134,9 +150,10 @@ void ecritGrave(Toile& dst, Police p, int taille, const std::string& s, float x,
     Toile m = masqueTexte(p, taille, s, espacement);
     Pt o = placeMasque(m, x, cy, a);
     int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
-    imprime(dst, m, ox, oy + 1, [relief](int, int) { return Coul{1, 1, 1, relief * 0.6f}; });
-    imprime(dst, m, ox, oy - 1, [relief](int, int) { return Coul{0, 0, 0, relief}; });
+    imprime(dst, m, ox, oy + m.e, [relief](int, int) { return Coul{1, 1, 1, relief * 0.6f}; });
+    imprime(dst, m, ox, oy - m.e, [relief](int, int) { return Coul{0, 0, 0, relief}; });
     imprime(dst, m, ox, oy, [c](int, int) { return c; });
+    inscrit(dst, s, m, ox, oy, c);
 }
 
 void ecritLueur(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c, Coul halo,
@@ -144,12 +161,13 @@ void ecritLueur(Toile& dst, Police p, int taille, const std::string& s, float x,
     Toile m = masqueTexte(p, taille, s, espacement);
     Pt o = placeMasque(m, x, cy, a);
     int ox = static_cast<int>(o.x), oy = static_cast<int>(o.y);
-    int marge = 3 * rayon;
-    Toile grand(m.w + 2 * marge, m.h + 2 * marge, Coul{1, 1, 1, 0});
-    grand.copie(m, marge, marge);
+    int marge = 3 * rayon * m.e;
+    Toile grand = Toile::physique(m.W + 2 * marge, m.H + 2 * marge, m.e, Coul{1, 1, 1, 0});
+    grand.copieP(m, marge, marge);
     Toile g = grand.ombre(rayon, halo);
-    dst.compose(g, ox - marge, oy - marge);
+    dst.composeP(g, ox - marge, oy - marge);
     imprime(dst, m, ox, oy, [c](int, int) { return c; });
+    inscrit(dst, s, m, ox, oy, c);
 }
 
 }  // namespace art

@@ -14,21 +14,36 @@ bool ouvrePolices(const std::string& dossier);
 void fermePolices();
 std::string fichierPolice(const std::string& dossier, Police p);
 
-// White ink cropped to its visible pixels; espacement adds that many pixels between letters.
+// White ink cropped to its visible pixels; espacement adds that many pixels between letters. Size and spacing
+// in logical pixels; the mask is physical, rendered at the current scale (its W x H, with e set).
 Toile masqueTexte(Police p, int taille, const std::string& s, float espacement = 0);
 
-// Puts a mask with its ink box aligned on x (by the anchor) and vertically centred on cy.
-// Returns the top-left corner used.
+// Puts a mask with its ink box aligned on x (by the anchor) and vertically centred on cy, both logical.
+// Returns the top-left corner used, in physical pixels.
 Pt placeMasque(const Toile& m, float x, float cy, Ancre a);
 
+// The mask's ink at a physical corner; coul gets physical coordinates.
 template <class C>
 void imprime(Toile& dst, const Toile& m, int x0, int y0, C coul) {
-    for (int y = 0; y < m.h; ++y)
-        for (int x = 0; x < m.w; ++x) {
+    for (int y = 0; y < m.H; ++y)
+        for (int x = 0; x < m.W; ++x) {
             float a = m.at(x, y).a;
             if (a > 0) dst.pose(x0 + x, y0 + y, coul(x0 + x, y0 + y), a);
         }
 }
+
+// The texts drawn by ecrit, ecritGrave and ecritLueur go in the picture's table of labels, each required to
+// stand 7 pixels from baseline to cap top at scale 1; a guard lowers that for a region with less room.
+class AHauteurLimitee {
+public:
+    explicit AHauteurLimitee(int hauteur);
+    ~AHauteurLimitee();
+    AHauteurLimitee(const AHauteurLimitee&) = delete;
+    AHauteurLimitee& operator=(const AHauteurLimitee&) = delete;
+
+private:
+    int avant_;
+};
 
 void ecrit(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c,
            Ancre a = Ancre::Gauche, float espacement = 0);

@@ -14,6 +14,16 @@ float lisse(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
+namespace {
+int echelleCourante = 1;
+}
+
+int echelle() { return echelleCourante; }
+AEchelle::AEchelle(int e) : avant_(echelleCourante) { echelleCourante = e; }
+AEchelle::~AEchelle() { echelleCourante = avant_; }
+
+int indice(float x) { return static_cast<int>(std::lround((x + 0.5f) * echelleCourante - 0.5f)); }
+
 uint32_t hache(uint32_t a, uint32_t b, uint32_t c) {
     uint32_t h = a * 0x8DA6B343u ^ b * 0xD8163841u ^ c * 0xCB1AB31Fu;
     h ^= h >> 16;
@@ -102,7 +112,19 @@ uint32_t Hasard::suivant() {
     return static_cast<uint32_t>((s * 0x2545F4914F6CDD1Dull) >> 32);
 }
 
-Toile::Toile(int lw, int lh, Coul fond) : w(lw), h(lh), px(static_cast<size_t>(lw) * lh, fond) {}
+Toile::Toile(int lw, int lh, Coul fond)
+    : w(lw), h(lh), e(echelleCourante), W(lw * e), H(lh * e), px(static_cast<size_t>(W) * H, fond) {}
+
+Toile Toile::physique(int lW, int lH, int le, Coul fond) {
+    Toile t;
+    t.e = le;
+    t.W = lW;
+    t.H = lH;
+    t.w = lW / le;
+    t.h = lH / le;
+    t.px.assign(static_cast<size_t>(lW) * lH, fond);
+    return t;
+}
 
 void Toile::pose(int x, int y, Coul c, float cov) {
     if (!dans(x, y)) return;
@@ -122,8 +144,8 @@ void Toile::pose(int x, int y, Coul c, float cov) {
 }
 
 void Toile::remplit(int x, int y, int lw, int lh, Coul c) {
-    for (int j = std::max(0, y); j < std::min(h, y + lh); ++j)
-        for (int i = std::max(0, x); i < std::min(w, x + lw); ++i) at(i, j) = c;
+    for (int j = std::max(0, y * e); j < std::min(H, (y + lh) * e); ++j)
+        for (int i = std::max(0, x * e); i < std::min(W, (x + lw) * e); ++i) at(i, j) = c;
 }
 
 void Toile::cercle(float cx, float cy, float r, Coul c) {
@@ -159,32 +181,57 @@ void Toile::polygone(const std::vector<Pt>& p, Coul c) {
     forme(x0, y0, x1, y1, [&p](float x, float y) { return dPolygone(x, y, p); }, c);
 }
 
-void Toile::copie(const Toile& src, int sx, int sy, int lw, int lh, int dx, int dy) {
-    for (int j = 0; j < lh; ++j)
-        for (int i = 0; i < lw; ++i)
-            if (src.dans(sx + i, sy + j) && dans(dx + i, dy + j)) at(dx + i, dy + j) = src.at(sx + i, sy + j);
+// The labels of src lying wholly in its physical rectangle, moved to where that rectangle lands.
+void Toile::emporte(const Toile& src, int si, int sj, int sW, int sH, int di, int dj) {
+    for (const Etiquette& et : src.etiquettes)
+        if (et.i >= si && et.j >= sj && et.i + et.W <= si + sW && et.j + et.H <= sj + sH) {
+            Etiquette copieEt = et;
+            copieEt.i += di - si;
+            copieEt.j += dj - sj;
+            etiquettes.push_back(copieEt);
+        }
 }
 
-void Toile::compose(const Toile& src, int dx, int dy, float opacite) {
-    for (int j = 0; j < src.h; ++j)
-        for (int i = 0; i < src.w; ++i) pose(dx + i, dy + j, src.at(i, j), opacite);
+void Toile::copie(const Toile& src, int sx, int sy, int lw, int lh, int dx, int dy) {
+    const int k = e;
+    emporte(src, sx * k, sy * k, lw * k, lh * k, dx * k, dy * k);
+    for (int j = 0; j < lh * k; ++j)
+        for (int i = 0; i < lw * k; ++i)
+            if (src.dans(sx * k + i, sy * k + j) && dans(dx * k + i, dy * k + j))
+                at(dx * k + i, dy * k + j) = src.at(sx * k + i, sy * k + j);
+}
+
+void Toile::compose(const Toile& src, int dx, int dy, float opacite) { composeP(src, dx * e, dy * e, opacite); }
+
+void Toile::copieP(const Toile& src, int di, int dj) {
+    emporte(src, 0, 0, src.W, src.H, di, dj);
+    for (int j = 0; j < src.H; ++j)
+        for (int i = 0; i < src.W; ++i)
+            if (dans(di + i, dj + j)) at(di + i, dj + j) = src.at(i, j);
+}
+
+void Toile::composeP(const Toile& src, int di, int dj, float opacite) {
+    emporte(src, 0, 0, src.W, src.H, di, dj);
+    for (int j = 0; j < src.H; ++j)
+        for (int i = 0; i < src.W; ++i) pose(di + i, dj + j, src.at(i, j), opacite);
 }
 
 Toile Toile::extrait(int x, int y, int lw, int lh) const {
-    Toile t(lw, lh);
+    Toile t = physique(lw * e, lh * e, e);
     t.copie(*this, x, y, lw, lh, 0, 0);
     return t;
 }
 
 Toile Toile::pivote() const {
-    Toile t(h, w);
-    for (int y = 0; y < t.h; ++y)
-        for (int x = 0; x < t.w; ++x) t.at(x, y) = at(w - 1 - y, x);
+    Toile t = physique(H, W, e);
+    for (int j = 0; j < t.H; ++j)
+        for (int i = 0; i < t.W; ++i) t.at(i, j) = at(W - 1 - j, i);
     return t;
 }
 
 Toile Toile::reduit(int nw, int nh) const {
-    Toile t(nw, nh);
+    Toile t = physique(nw, nh, 1);
+    const int w = W, h = H;
     float sx = static_cast<float>(w) / nw, sy = static_cast<float>(h) / nh;
     for (int y = 0; y < nh; ++y)
         for (int x = 0; x < nw; ++x) {
@@ -212,33 +259,34 @@ void flouAlpha(Toile& t, int rayon) {
     std::vector<float> a(t.px.size()), tmp(t.px.size());
     for (size_t i = 0; i < a.size(); ++i) a[i] = t.px[i].a;
     // Three box passes come close enough to a gaussian.
+    const int w = t.W, h = t.H;
     for (int passe = 0; passe < 3; ++passe) {
-        for (int y = 0; y < t.h; ++y)
-            for (int x = 0; x < t.w; ++x) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
                 float s = 0;
                 for (int k = -rayon; k <= rayon; ++k) {
-                    int xx = std::clamp(x + k, 0, t.w - 1);
-                    s += a[static_cast<size_t>(y) * t.w + xx];
+                    int xx = std::clamp(x + k, 0, w - 1);
+                    s += a[static_cast<size_t>(y) * w + xx];
                 }
-                tmp[static_cast<size_t>(y) * t.w + x] = s / (2 * rayon + 1);
+                tmp[static_cast<size_t>(y) * w + x] = s / (2 * rayon + 1);
             }
-        for (int y = 0; y < t.h; ++y)
-            for (int x = 0; x < t.w; ++x) {
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x) {
                 float s = 0;
                 for (int k = -rayon; k <= rayon; ++k) {
-                    int yy = std::clamp(y + k, 0, t.h - 1);
-                    s += tmp[static_cast<size_t>(yy) * t.w + x];
+                    int yy = std::clamp(y + k, 0, h - 1);
+                    s += tmp[static_cast<size_t>(yy) * w + x];
                 }
-                a[static_cast<size_t>(y) * t.w + x] = s / (2 * rayon + 1);
+                a[static_cast<size_t>(y) * w + x] = s / (2 * rayon + 1);
             }
     }
     for (size_t i = 0; i < a.size(); ++i) t.px[i].a = a[i];
 }
 
 Toile Toile::ombre(int rayon, Coul c) const {
-    Toile t(w, h);
+    Toile t = physique(W, H, e);
     for (size_t i = 0; i < px.size(); ++i) t.px[i] = Coul{c.r, c.g, c.b, px[i].a};
-    flouAlpha(t, rayon);
+    flouAlpha(t, rayon * e);
     for (auto& p : t.px) p.a *= c.a;
     return t;
 }
@@ -270,7 +318,7 @@ bool Toile::enregistrePNG(const std::string& chemin) const {
 
 namespace {
 SDL_Surface* surface(const Toile& t, bool avecAlpha) {
-    const int w = t.w, h = t.h;
+    const int w = t.W, h = t.H;
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (!s) return nullptr;
     auto* base = static_cast<uint8_t*>(s->pixels);

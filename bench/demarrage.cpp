@@ -1,7 +1,7 @@
 // quelvorn-bench-demarrage: time from starting the game to the X server mapping its intro window, seen from
 // another X client in a private Xvfb. A fresh settings folder each run, as on a first start. Each run is
 // paired with one of a bare SDL window (quelvorn-bench-fenetre-nue), so that both meet the same load.
-// Usage: quelvorn-bench-demarrage <build folder> [runs, default 11]
+// Usage: quelvorn-bench-demarrage <build folder> [runs, default 11] [scale 1 or 2]
 // Prints "key: value" lines; times in milliseconds.
 #include <X11/Xlib.h>
 #include <poll.h>
@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "tests/x11/pilote.h"
@@ -19,7 +20,7 @@
 namespace vorn::pilote {
 namespace {
 
-double UnDemarrage(Display* d, const std::filesystem::path& programme) {
+double UnDemarrage(Display* d, const std::filesystem::path& programme, int k) {
     std::string modele = (std::filesystem::temp_directory_path() / "quelvorn-demarrage-XXXXXX").string();
     if (!mkdtemp(modele.data())) throw Echec("dossier temporaire impossible");
     const std::filesystem::path dossier = modele;
@@ -40,7 +41,7 @@ double UnDemarrage(Display* d, const std::filesystem::path& programme) {
             if (ev.type != MapNotify) continue;
             // The intro is the first window of its size; anything else the toolkit maps does not count.
             XWindowAttributes a;
-            if (XGetWindowAttributes(d, ev.xmap.window, &a) && a.width == 640 && a.height == 480)
+            if (XGetWindowAttributes(d, ev.xmap.window, &a) && a.width == 640 * k && a.height == 480 * k)
                 t1 = Maintenant();
         }
     }
@@ -52,8 +53,10 @@ double UnDemarrage(Display* d, const std::filesystem::path& programme) {
     return 1000 * (t1 - t0);
 }
 
-void Mesure(const std::filesystem::path& construction, int essais) {
-    const ServeurX serveur;
+void Mesure(const std::filesystem::path& construction, int essais, int k) {
+    // At scale 2, a screen where twice the board fits, the scale imposed to both programs.
+    const ServeurX serveur(k == 1 ? "1280x1024" : "1700x1300");
+    setenv("QUELVORN_ECHELLE", std::to_string(k).c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
     unsetenv("QUELVORN_GRAINE");
@@ -63,19 +66,20 @@ void Mesure(const std::filesystem::path& construction, int essais) {
     XSync(d, False);
     std::vector<double> jeu, nue;
     for (int i = 0; i < essais; ++i) {
-        jeu.push_back(UnDemarrage(d, construction / "quelvorn"));
-        nue.push_back(UnDemarrage(d, construction / "quelvorn-bench-fenetre-nue"));
+        jeu.push_back(UnDemarrage(d, construction / "quelvorn", k));
+        nue.push_back(UnDemarrage(d, construction / "quelvorn-bench-fenetre-nue", k));
     }
     XCloseDisplay(d);
     // Each game start against the bare window started right after it: the load of the moment cancels out.
     std::vector<double> rapports;
     for (size_t i = 0; i < jeu.size(); ++i) rapports.push_back(jeu[i] / nue[i]);
     for (auto* v : {&jeu, &nue, &rapports}) std::sort(v->begin(), v->end());
-    std::printf("demarrage_ms: %.1f\n", jeu[jeu.size() / 2]);
-    std::printf("demarrage_min_max_ms: %.1f %.1f\n", jeu.front(), jeu.back());
-    std::printf("demarrage_fenetre_nue_ms: %.1f\n", nue[nue.size() / 2]);
-    std::printf("demarrage_essais: %zu\n", jeu.size());
-    std::printf("demarrage_rapport_paires: %.2f\n", rapports[rapports.size() / 2]);
+    const char* e = k == 1 ? "" : "_e2";
+    std::printf("demarrage%s_ms: %.1f\n", e, jeu[jeu.size() / 2]);
+    std::printf("demarrage%s_min_max_ms: %.1f %.1f\n", e, jeu.front(), jeu.back());
+    std::printf("demarrage%s_fenetre_nue_ms: %.1f\n", e, nue[nue.size() / 2]);
+    std::printf("demarrage%s_essais: %zu\n", e, jeu.size());
+    std::printf("demarrage%s_rapport_paires: %.2f\n", e, rapports[rapports.size() / 2]);
 }
 
 }  // namespace
@@ -83,12 +87,12 @@ void Mesure(const std::filesystem::path& construction, int essais) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage : quelvorn-bench-demarrage <dossier de construction> [essais]\n");
+        std::fprintf(stderr, "usage : quelvorn-bench-demarrage <dossier de construction> [essais] [échelle 1|2]\n");
         return 2;
     }
     try {
         vorn::pilote::Mesure(std::filesystem::absolute(argv[1]),
-                             argc > 2 ? std::max(1, std::atoi(argv[2])) : 11);
+                             argc > 2 ? std::max(1, std::atoi(argv[2])) : 11, argc > 3 && std::atoi(argv[3]) == 2 ? 2 : 1);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quelvorn-bench-demarrage : %s\n", e.what());
         return 1;

@@ -1,5 +1,6 @@
 // quelvorn-bench-fenetre-nue: the reference of the measures, a bare SDL window of the intro's size on the
-// software framebuffer, filled once and left waiting. Centred, or at the screen position given.
+// software framebuffer, filled once and left waiting. Centred, or at the screen position given; twice as large
+// (or more) under QUELVORN_ECHELLE, as the game's intro is.
 // Usage: quelvorn-bench-fenetre-nue [x y]
 #include <SDL.h>
 
@@ -10,7 +11,9 @@ int main(int argc, char** argv) {
     if (SDL_Init(SDL_INIT_VIDEO) != 0) return 1;
     const int x = argc > 2 ? std::atoi(argv[1]) : SDL_WINDOWPOS_CENTERED;
     const int y = argc > 2 ? std::atoi(argv[2]) : SDL_WINDOWPOS_CENTERED;
-    SDL_Window* w = SDL_CreateWindow("nue", x, y, 640, 480, 0);
+    const char* echelle = std::getenv("QUELVORN_ECHELLE");
+    const int k = echelle && std::atoi(echelle) >= 1 && std::atoi(echelle) <= 4 ? std::atoi(echelle) : 1;
+    SDL_Window* w = SDL_CreateWindow("nue", x, y, 640 * k, 480 * k, 0);
     if (!w) return 1;
     SDL_Surface* s = SDL_GetWindowSurface(w);
     SDL_FillRect(s, nullptr, SDL_MapRGB(s->format, 0x21, 0x4D, 0x4B));

@@ -1,13 +1,14 @@
 // quelvorn-bench-trame: time to compose the game window (background, eight surfaces and the click areas
 // over them) and present it on the software framebuffer, in a private Xvfb; and, for reference, the same
 // window's framebuffer presented alone, as a bare SDL window would.
-// Usage: quelvorn-bench-trame <build folder> [frames, default 1000]
+// Usage: quelvorn-bench-trame <build folder> [frames, default 1000] [scale 1 or 2]
 // Prints "key: value" lines; times in milliseconds.
 #include <SDL.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "core/frmBase.h"
@@ -19,8 +20,10 @@
 namespace vorn::pilote {
 namespace {
 
-void Mesure(const std::filesystem::path& construction, int trames) {
-    const ServeurX serveur;
+void Mesure(const std::filesystem::path& construction, int trames, int k) {
+    // At scale 2, composed in the screen's pixels from the scale-2 pictures, on a screen where it fits.
+    const ServeurX serveur(k == 1 ? "1280x1024" : "1700x1300");
+    setenv("QUELVORN_ECHELLE", std::to_string(k).c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     unsetenv("SDL_VIDEODRIVER");
     FixeChemins(construction.string());
@@ -48,10 +51,11 @@ void Mesure(const std::filesystem::path& construction, int trames) {
     plat::Termine();
     std::sort(ms.begin(), ms.end());
     std::sort(seul.begin(), seul.end());
-    std::printf("trame_ms: %.3f\n", ms[ms.size() / 2]);
-    std::printf("trame_presentee_seule_ms: %.3f\n", seul[seul.size() / 2]);
-    std::printf("trame_p90_ms: %.3f\n", ms[ms.size() * 9 / 10]);
-    std::printf("trames: %zu\n", ms.size());
+    const char* e = k == 1 ? "" : "_e2";
+    std::printf("trame%s_ms: %.3f\n", e, ms[ms.size() / 2]);
+    std::printf("trame%s_presentee_seule_ms: %.3f\n", e, seul[seul.size() / 2]);
+    std::printf("trame%s_p90_ms: %.3f\n", e, ms[ms.size() * 9 / 10]);
+    std::printf("trames%s: %zu\n", e, ms.size());
 }
 
 }  // namespace
@@ -59,12 +63,12 @@ void Mesure(const std::filesystem::path& construction, int trames) {
 
 int main(int argc, char** argv) {
     if (argc < 2) {
-        std::fprintf(stderr, "usage : quelvorn-bench-trame <dossier de construction> [trames]\n");
+        std::fprintf(stderr, "usage : quelvorn-bench-trame <dossier de construction> [trames] [échelle 1|2]\n");
         return 2;
     }
     try {
         vorn::pilote::Mesure(std::filesystem::absolute(argv[1]),
-                             argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000);
+                             argc > 2 ? std::max(1, std::atoi(argv[2])) : 1000, argc > 3 && std::atoi(argv[3]) == 2 ? 2 : 1);
     } catch (const std::exception& e) {
         std::fprintf(stderr, "quelvorn-bench-trame : %s\n", e.what());
         return 1;

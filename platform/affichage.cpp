@@ -75,6 +75,8 @@ void ChoisitEchelle(int largeurMax, int hauteurMax) {
             "QuelVorn : QUELVORN_ECHELLE=%s ne tient pas sur l'écran (%d x %d utilisables), échelle %d\n",
             voulu, u.w, u.h, k);
     etat().echelle = k;
+    // Even scales compose from the scale-2 pictures, odd ones from the scale-1 pictures.
+    DefinitEchelleImages(k % 2 == 0 ? 2 : 1);
 }
 
 }  // namespace
@@ -115,8 +117,8 @@ void Termine() {
     for (SDL_Cursor* c : {e.curseurJeu, e.curseurFleche, e.curseurDeplacement, e.curseurSablier})
         if (c) SDL_FreeCursor(c);
     e.curseurJeu = e.curseurFleche = e.curseurDeplacement = e.curseurSablier = nullptr;
-    if (e.icone) SDL_FreeSurface(e.icone);
-    e.icone = nullptr;
+    for (SDL_Surface* s : e.icones) SDL_FreeSurface(s);
+    e.icones.clear();
     e.policeBulles.reset();
     if (const interne::Ttf* t = interne::ttfSiCharge()) t->Quit();
     SDL_Quit();

@@ -10,6 +10,7 @@
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/interne.h"
 
@@ -75,6 +76,28 @@ void EnvoieFinDemarrage(Display* d, Window emetteur, const std::string& id) {
 }
 
 }  // namespace
+
+void IconesX(SDL_Window* fenetre, const std::vector<SDL_Surface*>& icones) {
+    Display* d = nullptr;
+    Window w = 0;
+    if (icones.empty() || !FenetreX(fenetre, d, w)) return;
+    // Width, height, then the ARGB pixels, for each size; Xlib takes 32-bit items as longs.
+    std::vector<long> valeurs;
+    for (SDL_Surface* s : icones) {
+        if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(s) != 0) continue;
+        valeurs.push_back(s->w);
+        valeurs.push_back(s->h);
+        for (int y = 0; y < s->h; ++y) {
+            const auto* ligne = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+            for (int x = 0; x < s->w; ++x) valeurs.push_back(static_cast<long>(ligne[x]));
+        }
+        SDL_UnlockSurface(s);
+    }
+    if (valeurs.empty()) return;
+    XChangeProperty(d, w, Atome(d, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(valeurs.data()), static_cast<int>(valeurs.size()));
+    XFlush(d);
+}
 
 int EchelleXft() {
     if (!PiloteX()) return 0;

@@ -59,7 +59,9 @@ Image Forme::compose() const {
 }
 
 void Forme::composeDans(Image& im) const {
-    im.remplit(fond_);
+    // A picture as large as the window hides the background colour: no fill under it (at scale 2 that is a
+    // pass over four times the pixels).
+    if (picture_.vide() || picture_.largeur() < w_ || picture_.hauteur() < h_) im.remplit(fond_);
     if (!picture_.vide()) Blt(picture_, 0, 0, picture_.largeur(), picture_.hauteur(), im, 0, 0);
     for (const Controle* c : enfants_) c->compose(im, 0, 0, 0, 0, w_, h_);
     interne::dessineBulle(*this, im);
@@ -71,14 +73,15 @@ void Forme::presente() {
     if (!fenetre_ || !visible_ || !EcranReel()) return;
     SDL_Surface* ecranFenetre = SDL_GetWindowSurface(fenetre_);
     if (!ecranFenetre) return;
-    const int k = interne::etat().echelle;
-    if (k == 1 && ecranFenetre->w == w_ && ecranFenetre->h == h_ &&
+    // Composed at the pictures' scale (1 or 2), in physical pixels; 3 and 4 enlarge that by a whole factor.
+    const int k = interne::etat().echelle, ki = EchelleImages(), reste = std::max(1, k / ki);
+    if (reste == 1 && ecranFenetre->w == w_ * ki && ecranFenetre->h == h_ * ki &&
         ecranFenetre->format->format == SDL_PIXELFORMAT_XRGB8888) {
         // Our own pixel format: compose straight into the framebuffer, with no picture of the whole window
         // made and copied each frame.
-        Image cible = Image::Emprunte(ecranFenetre);
+        Image cible = Image::Emprunte(ecranFenetre, ki);
         composeDans(cible);
-    } else if (k == 1) {
+    } else if (reste == 1) {
         SDL_BlitSurface(compose().surface(), nullptr, ecranFenetre, nullptr);
     } else {
         SDL_Rect d{0, 0, w_ * k, h_ * k};

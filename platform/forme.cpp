@@ -14,15 +14,22 @@
 namespace plat {
 
 bool DefinitIcone(const std::string& chemin) {
-    SDL_Surface* brute = interne::ChargeSurface(chemin);
-    if (!brute) return false;
-    SDL_Surface* icone = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(brute);
-    if (!icone) return false;
     interne::Etat& e = interne::etat();
-    if (e.icone) SDL_FreeSurface(e.icone);
-    e.icone = icone;
-    return true;
+    for (SDL_Surface* s : e.icones) SDL_FreeSurface(s);
+    e.icones.clear();
+    for (const char* taille : {"16", "32", "48", "64", "128", ""}) {
+        SDL_Surface* brute = interne::ChargeSurface(chemin + taille);
+        if (!brute) continue;
+        // art/ writes them in this very layout: kept as loaded, with no copy.
+        if (brute->format->format == SDL_PIXELFORMAT_ARGB8888) {
+            e.icones.push_back(brute);
+            continue;
+        }
+        if (SDL_Surface* icone = SDL_ConvertSurfaceFormat(brute, SDL_PIXELFORMAT_ARGB8888, 0))
+            e.icones.push_back(icone);
+        SDL_FreeSurface(brute);
+    }
+    return !e.icones.empty();
 }
 
 Forme::Forme(int largeur, int hauteur, std::string titre) : w_(largeur), h_(hauteur), titre_(std::move(titre)) {
@@ -141,7 +148,14 @@ void Forme::creeFenetre() {
         fenetre_ = SDL_CreateWindow(titre_.c_str(), x_, y_, w_ * k, h_ * k, drapeaux);
     if (!fenetre_) throw std::runtime_error(std::string("fenêtre : ") + SDL_GetError());
     interne::accrocheZoneDeplacement(*this);
-    if (interne::etat().icone) SDL_SetWindowIcon(fenetre_, interne::etat().icone);
+    if (const auto& icones = interne::etat().icones; !icones.empty()) {
+        // SDL gives the window one size (48 where there is one); X takes them all.
+        SDL_Surface* une = icones.front();
+        for (SDL_Surface* s : icones)
+            if (s->w == 48) une = s;
+        SDL_SetWindowIcon(fenetre_, une);
+        interne::IconesX(fenetre_, icones);
+    }
     if (proprietaire_ && proprietaire_->fenetre_) {
         // Kept above its owner by the window manager, which gives it the focus rather than the owner.
         SDL_SetWindowModalFor(fenetre_, proprietaire_->fenetre_);

@@ -23,18 +23,56 @@ inline Uint32* ligne(SDL_Surface* s, int y) {
     return reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
 }
 inline Uint32 rgb(Couleur c) { return 0xFF000000u | (Uint32(c.r) << 16) | (Uint32(c.g) << 8) | c.b; }
+
+int echelleImages = 1;
+
+// A surface enlarged by a whole factor, each pixel a block.
+SDL_Surface* agrandie(SDL_Surface* s, int k) {
+    SDL_Surface* g = SDL_CreateRGBSurfaceWithFormat(0, s->w * k, s->h * k, 32, kFormat);
+    if (!g) return nullptr;
+    for (int y = 0; y < g->h; ++y)
+        for (int x = 0; x < g->w; ++x) ligne(g, y)[x] = ligne(s, y / k)[x / k];
+    return g;
+}
 }  // namespace
 
+void DefinitEchelleImages(int echelle) { echelleImages = echelle == 2 ? 2 : 1; }
+int EchelleImages() { return echelleImages; }
+
+std::string CheminALEchelle(const std::string& chemin) {
+    if (echelleImages == 1) return chemin;
+    const size_t barre = chemin.rfind('/');
+    const std::string x2 = barre == std::string::npos ? "x2/" + chemin
+                                                      : chemin.substr(0, barre + 1) + "x2/" + chemin.substr(barre + 1);
+    SDL_RWops* f = SDL_RWFromFile(x2.c_str(), "rb");
+    if (!f) return chemin;
+    SDL_RWclose(f);
+    return x2;
+}
+
 Image::Image(int largeur, int hauteur, Couleur fond)
-    : s_(SDL_CreateRGBSurfaceWithFormat(0, std::max(largeur, 1), std::max(hauteur, 1), 32, kFormat)) {
+    : s_(SDL_CreateRGBSurfaceWithFormat(0, std::max(largeur, 1) * echelleImages, std::max(hauteur, 1) * echelleImages,
+                                        32, kFormat)),
+      k_(echelleImages) {
     if (!s_) throw std::runtime_error(std::string("surface : ") + SDL_GetError());
     remplit(fond);
+}
+
+Image Image::ALEchelle(int largeur, int hauteur, Couleur fond, int echelle) {
+    Image im;
+    im.k_ = echelle;
+    im.s_.reset(SDL_CreateRGBSurfaceWithFormat(0, std::max(largeur, 1) * echelle, std::max(hauteur, 1) * echelle, 32,
+                                               kFormat));
+    if (!im.s_) throw std::runtime_error(std::string("surface : ") + SDL_GetError());
+    im.remplit(fond);
+    return im;
 }
 
 Image::Image(const Image& autre) { *this = autre; }
 
 Image& Image::operator=(const Image& autre) {
     if (this == &autre) return *this;
+    k_ = autre.k_;
     if (!autre.s_) {
         s_.reset();
         proprietaire_.reset();
@@ -59,9 +97,20 @@ SDL_Surface* interne::ChargeSurface(const std::string& chemin) {
 }
 
 Image Image::Charge(const std::string& chemin) {
-    SDL_Surface* brute = interne::ChargeSurface(chemin);
+    // The scale-2 drawing where the data folder has one; else the scale-1 picture, enlarged.
+    const std::string fichier = CheminALEchelle(chemin);
+    SDL_Surface* brute = interne::ChargeSurface(fichier);
     if (!brute) throw ErreurDonnees(chemin, "image absente ou illisible");
     Image im;
+    im.k_ = echelleImages;
+    if (fichier == chemin && echelleImages > 1) {
+        SDL_Surface* converti = SDL_ConvertSurfaceFormat(brute, kFormat, 0);
+        SDL_FreeSurface(brute);
+        if (converti) im.s_.reset(agrandie(converti, echelleImages));
+        SDL_FreeSurface(converti);
+        if (!im.s_) throw ErreurDonnees(chemin, "image illisible");
+        return im;
+    }
     if (brute->format->format == SDL_PIXELFORMAT_ARGB8888 || brute->format->format == kFormat) {
         // Already our layout, byte for byte (art/ writes 32-bit BMP): view the loaded pixels rather than copy
         // them. Every new page costs, and the intro waits for its picture.
@@ -76,27 +125,29 @@ Image Image::Charge(const std::string& chemin) {
     return im;
 }
 
-Image Image::Emprunte(SDL_Surface* surface) {
+Image Image::Emprunte(SDL_Surface* surface, int echelle) {
     // SDL counts the references: our release only drops ours. It leaves a surface marked SDL_DONTFREE (a
     // window's framebuffer) alone, reference and all, so take none there or the window never frees it.
     if (!(surface->flags & SDL_DONTFREE)) ++surface->refcount;
     Image im;
     im.s_.reset(surface);
+    im.k_ = echelle;
     return im;
 }
 
-int Image::largeur() const { return s_ ? s_->w : 0; }
-int Image::hauteur() const { return s_ ? s_->h : 0; }
+int Image::largeur() const { return s_ ? s_->w / k_ : 0; }
+int Image::hauteur() const { return s_ ? s_->h / k_ : 0; }
 
 Couleur Image::pixel(int x, int y) const {
-    if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return {};
-    const Uint32 p = ligne(s_.get(), y)[x];
+    if (!s_ || x < 0 || y < 0 || x >= largeur() || y >= hauteur()) return {};
+    const Uint32 p = ligne(s_.get(), y * k_)[x * k_];
     return {Uint8(p >> 16), Uint8(p >> 8), Uint8(p)};
 }
 
 void Image::metPixel(int x, int y, Couleur c) {
-    if (!s_ || x < 0 || y < 0 || x >= s_->w || y >= s_->h) return;
-    ligne(s_.get(), y)[x] = rgb(c);
+    if (!s_ || x < 0 || y < 0 || x >= largeur() || y >= hauteur()) return;
+    SDL_Rect r{x * k_, y * k_, k_, k_};
+    SDL_FillRect(s_.get(), &r, rgb(c));
 }
 
 void Image::remplit(Couleur c) {
@@ -107,13 +158,15 @@ void Image::boite(int x1, int y1, int x2, int y2, Couleur c) {
     if (!s_) return;
     if (x1 > x2) std::swap(x1, x2);
     if (y1 > y2) std::swap(y1, y2);
-    SDL_Rect r{x1, y1, x2 - x1 + 1, y2 - y1 + 1};
+    SDL_Rect r{x1 * k_, y1 * k_, (x2 - x1 + 1) * k_, (y2 - y1 + 1) * k_};
     SDL_FillRect(s_.get(), &r, rgb(c));
 }
 
 void Image::texte(int x, int y, std::string_view utf8, const Police& police, Couleur c) {
     if (!s_ || utf8.empty()) return;
-    int yy = y;
+    // Letters rendered at the font's scale; a font opened at another scale is enlarged or reduced to ours.
+    const int kp = police.echelle();
+    int yy = y * k_;
     size_t debut = 0;
     while (debut <= utf8.size()) {
         size_t fin = utf8.find('\n', debut);
@@ -124,23 +177,39 @@ void Image::texte(int x, int y, std::string_view utf8, const Police& police, Cou
             SDL_Surface* t = interne::ttf().RenderUTF8_Blended(police.ttf(), morceau.c_str(),
                                                                SDL_Color{c.r, c.g, c.b, 255});
             if (t) {
-                SDL_Rect d{x, yy, t->w, t->h};
-                SDL_BlitSurface(t, nullptr, s_.get(), &d);
+                SDL_Rect d{x * k_, yy, t->w * k_ / kp, t->h * k_ / kp};
+                if (kp == k_)
+                    SDL_BlitSurface(t, nullptr, s_.get(), &d);
+                else
+                    SDL_BlitScaled(t, nullptr, s_.get(), &d);
                 SDL_FreeSurface(t);
             }
         }
-        yy += police.hauteurLigne();
+        yy += interne::ttf().FontLineSkip(police.ttf()) * k_ / kp;
         debut = fin + 1;
     }
 }
 
 void Image::redimensionne(int largeur, int hauteur, Couleur fond) {
-    Image nouvelle(largeur, hauteur, fond);
+    Image nouvelle = ALEchelle(largeur, hauteur, fond, s_ ? k_ : echelleImages);
     if (s_) Blt(*this, 0, 0, this->largeur(), this->hauteur(), nouvelle, 0, 0);
     *this = std::move(nouvelle);
 }
 
 bool Image::memeRegion(int x, int y, const Image& autre, int ax, int ay, int w, int h) const {
+    if (s_ && autre.s_ && k_ == autre.k_ && k_ > 1) {
+        const int k = k_;
+        for (int j = 0; j < h * k; ++j)
+            for (int i = 0; i < w * k; ++i) {
+                const int sx = x * k + i, sy = y * k + j, ox = ax * k + i, oy = ay * k + j;
+                const bool dedans = sx >= 0 && sy >= 0 && sx < s_->w && sy < s_->h;
+                const bool dedansAutre = ox >= 0 && oy >= 0 && ox < autre.s_->w && oy < autre.s_->h;
+                const Uint32 a = dedans ? ligne(s_.get(), sy)[sx] & 0xFFFFFF : 0;
+                const Uint32 b = dedansAutre ? ligne(autre.s_.get(), oy)[ox] & 0xFFFFFF : 0;
+                if (a != b) return false;
+            }
+        return true;
+    }
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
             if (!(pixel(x + i, y + j) == autre.pixel(ax + i, ay + j))) return false;
@@ -149,15 +218,26 @@ bool Image::memeRegion(int x, int y, const Image& autre, int ax, int ay, int w, 
 
 void Blt(const Image& src, int sx, int sy, int w, int h, Image& dst, int dx, int dy, Rop rop) {
     if (src.vide() || dst.vide() || w <= 0 || h <= 0) return;
+    if (src.echelle() != dst.echelle()) {
+        // Pictures of two scales (one made before the scale was set): each logical pixel by its corner.
+        Image tampon = Image::ALEchelle(w, h, {}, dst.echelle());
+        for (int j = 0; j < h; ++j)
+            for (int i = 0; i < w; ++i) tampon.metPixel(i, j, src.pixel(sx + i, sy + j));
+        Blt(tampon, 0, 0, w, h, dst, dx, dy, rop);
+        return;
+    }
+    // Logical to physical: the whole copy at the pictures' scale.
+    const int e = src.echelle();
+    sx *= e, sy *= e, w *= e, h *= e, dx *= e, dy *= e;
     // Clip against the source, then the destination, moving both origins together.
     auto coupe = [](int& a, int& b, int& n, int limiteA) {
         if (a < 0) { b -= a; n += a; a = 0; }
         if (a + n > limiteA) n = limiteA - a;
     };
-    coupe(sx, dx, w, src.largeur());
-    coupe(sy, dy, h, src.hauteur());
-    coupe(dx, sx, w, dst.largeur());
-    coupe(dy, sy, h, dst.hauteur());
+    coupe(sx, dx, w, src.surface()->w);
+    coupe(sy, dy, h, src.surface()->h);
+    coupe(dx, sx, w, dst.surface()->w);
+    coupe(dy, sy, h, dst.surface()->h);
     if (w <= 0 || h <= 0) return;
     SDL_Surface* s = src.surface();
     SDL_Surface* d = dst.surface();
@@ -194,7 +274,8 @@ Police::Police(const std::string& chemin, int taillePixels) {
     const interne::Ttf& t = interne::ttf();
     // Started here, and again after the platform was ended and begun anew.
     if (!t.WasInit() && t.Init() != 0) throw std::runtime_error(std::string("SDL2_ttf : ") + SDL_GetError());
-    f_ = t.OpenFont(chemin.c_str(), taillePixels);
+    k_ = echelleImages;
+    f_ = t.OpenFont(chemin.c_str(), taillePixels * k_);
     if (!f_) throw ErreurDonnees(chemin, "police absente ou illisible");
 }
 
@@ -204,14 +285,14 @@ Police::~Police() {
 }
 
 int Police::hauteurLigne() const {
-    return interne::ttf().FontLineSkip(f_);
+    return (interne::ttf().FontLineSkip(f_) + k_ - 1) / k_;
 }
 
 int Police::largeurTexte(std::string_view utf8) const {
     int w = 0, h = 0;
     std::string s(utf8);
     interne::ttf().SizeUTF8(f_, s.c_str(), &w, &h);
-    return w;
+    return (w + k_ - 1) / k_;
 }
 
 }  // namespace plat

@@ -31,7 +31,17 @@ private:
 
 class Police;
 
-// 32-bit XRGB pixels. Copyable (deep copy); an empty Image has no pixels.
+// The scale pictures are drawn at: 1, or 2 where the display is twice as dense, when the data folder's
+// scale-2 pictures (its "x2" folder) are loaded and texts are rendered at twice the size. Set with the
+// display's scale (3 and 4 enlarge the scale-1 and scale-2 pictures by whole factors at the window's edge).
+// Pictures and fonts made from then on take it; the game's coordinates stay logical.
+void DefinitEchelleImages(int echelle);
+int EchelleImages();
+// The file of a picture for the current scale: its scale-2 drawing when there is one.
+std::string CheminALEchelle(const std::string& chemin);
+
+// 32-bit XRGB pixels. Copyable (deep copy); an empty Image has no pixels. Sizes and coordinates are logical;
+// the surface holds echelle() x echelle() pixels for each.
 class Image {
 public:
     Image() = default;
@@ -46,10 +56,13 @@ public:
     static Image Charge(const std::string& chemin);
     // A picture over a surface owned elsewhere (a window's framebuffer): drawing on it draws there. The
     // surface must be 32-bit XRGB and outlive the picture.
-    static Image Emprunte(SDL_Surface* surface);
+    static Image Emprunte(SDL_Surface* surface, int echelle = 1);
+    // A new picture at a given scale rather than the current one.
+    static Image ALEchelle(int largeur, int hauteur, Couleur fond, int echelle);
 
     int largeur() const;
     int hauteur() const;
+    int echelle() const { return k_; }
     bool vide() const { return !s_; }
 
     Couleur pixel(int x, int y) const;
@@ -61,7 +74,7 @@ public:
     void texte(int x, int y, std::string_view utf8, const Police& police, Couleur c);
     // Same size, new content where it overlaps; the rest takes the colour.
     void redimensionne(int largeur, int hauteur, Couleur fond);
-    // Equal pixels over a rectangle of both pictures.
+    // Equal pixels over a rectangle of both pictures (every physical pixel when both have one scale).
     bool memeRegion(int x, int y, const Image& autre, int ax, int ay, int w, int h) const;
 
     SDL_Surface* surface() const { return s_.get(); }
@@ -73,12 +86,15 @@ private:
     // The loaded surface that owns the pixels when s_ only views them; s_ goes first.
     std::shared_ptr<SDL_Surface> proprietaire_;
     std::unique_ptr<SDL_Surface, Liberateur> s_;
+    int k_ = 1;
 };
 
 // Copies w x h pixels from src (sx, sy) to dst (dx, dy), clipped to both pictures; src and dst may be
 // the same picture, overlapping (the status line scrolls that way).
 void Blt(const Image& src, int sx, int sy, int w, int h, Image& dst, int dx, int dy, Rop rop = Rop::Copie);
 
+// A font of the size in logical pixels, opened at the pictures' scale: metrics are logical, letters are drawn
+// at the full resolution.
 class Police {
 public:
     Police(const std::string& chemin, int taillePixels);
@@ -88,9 +104,11 @@ public:
     TTF_Font* ttf() const { return f_; }
     int hauteurLigne() const;
     int largeurTexte(std::string_view utf8) const;
+    int echelle() const { return k_; }
 
 private:
     TTF_Font* f_ = nullptr;
+    int k_ = 1;
 };
 
 }  // namespace plat

@@ -54,7 +54,8 @@ struct Etat {
     SDL_Cursor* curseurFleche = nullptr;
     SDL_Cursor* curseurDeplacement = nullptr;
     SDL_Cursor* curseurSablier = nullptr;
-    SDL_Surface* icone = nullptr;
+    // The window icon in each size drawn (ARGB8888), smallest first: the window system picks.
+    std::vector<SDL_Surface*> icones;
 };
 
 Etat& etat();
@@ -95,6 +96,8 @@ const std::string& IdDemarrage();
 void OublieIdDemarrage();
 
 // The desktop under X11; each does nothing under another video driver.
+// Every size of the icon in the window's _NET_WM_ICON, where SDL gives one only.
+void IconesX(SDL_Window* fenetre, const std::vector<SDL_Surface*>& icones);
 // The integer scale the desktop asks for through Xft.dpi (96 a unit), 0 when it says nothing.
 int EchelleXft();
 // A modal window: a dialog in the modal state (SDL only names its owner).

@@ -305,10 +305,13 @@ int PointeurEcranActuel() { return interne::etat().pointeurEcran; }
 
 void ChargePointeurJeu(const std::string& chemin, int chaudX, int chaudY) {
     interne::Etat& e = interne::etat();
-    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
+    // The pointer drawn at the pictures' scale, its hot spot with it.
+    const std::string fichier = CheminALEchelle(chemin);
+    const int k = fichier == chemin ? 1 : EchelleImages();
+    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromFile(fichier.c_str(), "rb"), 1);
     if (!s) throw ErreurDonnees(chemin, "image absente ou illisible");
     if (e.curseurJeu) SDL_FreeCursor(e.curseurJeu);
-    e.curseurJeu = SDL_CreateColorCursor(s, chaudX, chaudY);
+    e.curseurJeu = SDL_CreateColorCursor(s, chaudX * k, chaudY * k);
     SDL_FreeSurface(s);
 }
 

@@ -133,7 +133,7 @@ int Main() {
             plat::Randomize(std::strtoull(g, nullptr, 10));
         else
             plat::Randomize();
-        plat::DefinitIcone(cheminDonnees + "icone48");
+        plat::DefinitIcone(cheminDonnees + "icone");
         {
             auto intro = std::make_unique<FrmIntro>();
             intro->Show();

@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <array>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -42,6 +44,7 @@ struct Image {
 
 Image charge(const std::string& nom) {
     Image im;
+    if (nom.empty()) return im;
     std::string chemin = dossierDonnees() + "/" + nom;
     // With SDL alone, as the game reads them.
     SDL_Surface* brut = SDL_LoadBMP(chemin.c_str());
@@ -79,6 +82,315 @@ std::array<int, 81> codesCarte(int n) {
     return codes;
 }
 
+// Every picture of the data folder that is drawn once per scale (the icons come in sizes of their own).
+std::vector<std::string> imagesDessinees() {
+    std::vector<std::string> noms = {"data0200", "data0201", "data0202", "data0203", "data0204", "data0205",
+                                     "data0206", "data0400", "data0401", "menu",     "intro",    "mess",
+                                     "bouton0",  "bouton1",  "ferme",    "palmares", "heure",    "radar",
+                                     "pointeur"};
+    for (int k = 0; k < 5; ++k)
+        for (int d = 0; d < 2; ++d) noms.push_back("data03" + std::to_string(k) + std::to_string(d));
+    for (int n = 1; n <= 5; ++n) noms.push_back("data01" + std::to_string(n) + "0");
+    return noms;
+}
+
+// A scale-2 picture reduced to scale 1: each 2 x 2 block averaged (alpha-weighted, as the eye sees it).
+struct Reduite {
+    std::vector<std::array<double, 4>> px;  // r, g, b in 0..255, alpha 0..255
+    int w = 0, h = 0;
+};
+Reduite reduit(const Image& im) {
+    Reduite r;
+    r.w = im.w() / 2;
+    r.h = im.h() / 2;
+    r.px.resize(static_cast<size_t>(r.w) * r.h);
+    for (int y = 0; y < r.h; ++y)
+        for (int x = 0; x < r.w; ++x) {
+            std::array<double, 4> somme{};
+            for (int k = 0; k < 4; ++k) {
+                const int i = 2 * x + (k & 1), j = 2 * y + (k >> 1);
+                const uint32_t c = im.rgb(i, j);
+                const double a = im.alpha(i, j);
+                somme[0] += (c >> 16) * a;
+                somme[1] += ((c >> 8) & 0xFF) * a;
+                somme[2] += (c & 0xFF) * a;
+                somme[3] += a;
+            }
+            auto& p = r.px[static_cast<size_t>(y) * r.w + x];
+            for (int c = 0; c < 3; ++c) p[c] = somme[3] > 0 ? somme[c] / somme[3] : 0;
+            p[3] = somme[3] / 4;
+        }
+    return r;
+}
+
+// Drawn at twice the resolution, not enlarged: most of its 2 x 2 blocks hold more than one colour (an enlarged
+// picture has none), and averaged back to scale 1 it is the scale-1 picture but for the finest detail (grain,
+// letter edges, hairlines placed on half pixels).
+TEST(Art, ScaleTwoPicturesAreDrawnAnewAndReduceToTheScaleOnePicture) {
+    for (const std::string& nom : imagesDessinees()) {
+        SCOPED_TRACE(nom);
+        Image un = charge(nom), deux = charge("x2/" + nom);
+        if (!un.s || !deux.s) continue;
+        ASSERT_EQ(deux.w(), 2 * un.w());
+        ASSERT_EQ(deux.h(), 2 * un.h());
+        int melanges = 0;
+        for (int y = 0; y < un.h(); ++y)
+            for (int x = 0; x < un.w(); ++x) {
+                const uint32_t c = deux.rgb(2 * x, 2 * y);
+                const uint8_t a = deux.alpha(2 * x, 2 * y);
+                bool uni = true;
+                for (int k = 1; k < 4; ++k)
+                    uni = uni && deux.rgb(2 * x + (k & 1), 2 * y + (k >> 1)) == c &&
+                          deux.alpha(2 * x + (k & 1), 2 * y + (k >> 1)) == a;
+                melanges += !uni;
+            }
+        const double partMelangee = static_cast<double>(melanges) / (un.w() * un.h());
+        const Reduite r = reduit(deux);
+        double ecartTotal = 0;
+        int loin = 0;
+        for (int y = 0; y < un.h(); ++y)
+            for (int x = 0; x < un.w(); ++x) {
+                const auto& p = r.px[static_cast<size_t>(y) * r.w + x];
+                const uint32_t c = un.rgb(x, y);
+                const double a = un.alpha(x, y);
+                // Colours weighed by their alpha, so that nothing counts where both are transparent.
+                const double attendu[4] = {(c >> 16) * a / 255, ((c >> 8) & 0xFF) * a / 255, (c & 0xFF) * a / 255, a};
+                double pire = 0;
+                for (int k = 0; k < 4; ++k) {
+                    const double vu = k < 3 ? p[k] * p[3] / 255 : p[3];
+                    const double ecart = std::abs(vu - attendu[k]);
+                    ecartTotal += ecart / 4;
+                    pire = std::max(pire, ecart);
+                }
+                loin += pire > 64;
+            }
+        const double ecartMoyen = ecartTotal / (un.w() * un.h());
+        const double partLoin = static_cast<double>(loin) / (un.w() * un.h());
+        // The flattest picture (the report's plain phosphor page) has a quarter of its blocks mixed.
+        EXPECT_GT(partMelangee, 0.25) << "scale 2 looks enlarged";
+        EXPECT_LT(ecartMoyen, 6.0) << "scale 2 strays from scale 1";
+        EXPECT_LT(partLoin, 0.04) << "scale 2 strays from scale 1";
+    }
+}
+
+// WCAG relative luminance of an sRGB colour.
+double luminance(uint32_t c) {
+    auto lineaire = [](int v) {
+        const double s = v / 255.0;
+        return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * lineaire(c >> 16) + 0.7152 * lineaire((c >> 8) & 0xFF) + 0.0722 * lineaire(c & 0xFF);
+}
+double contraste(double la, double lb) { return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05); }
+
+struct Lue {
+    std::string image, texte;
+    int x, y, w, h, hauteur;
+    uint32_t encre;
+};
+
+// The table art/ writes beside the pictures of one scale.
+std::vector<Lue> tableEtiquettes(const std::string& dossier) {
+    std::vector<Lue> table;
+    std::ifstream f(dossierDonnees() + "/" + dossier + "etiquettes");
+    std::string ligne;
+    while (std::getline(f, ligne)) {
+        std::istringstream in(ligne);
+        Lue e;
+        std::string encre;
+        in >> e.image >> e.x >> e.y >> e.w >> e.h >> encre >> e.hauteur;
+        std::getline(in >> std::ws, e.texte);
+        e.encre = static_cast<uint32_t>(std::stoul(encre, nullptr, 16));
+        table.push_back(e);
+    }
+    return table;
+}
+
+struct Mesure {
+    int encre = 0;            // pixels of the ink's own colour
+    double contraste = 0;     // ink against the median of the pixels around
+    double hauteur = 0;       // baseline to cap top, logical pixels
+};
+
+// Ink: the pixels of the label's box within a few levels of its ink. Around: a ring 1 to 3 logical pixels out
+// of the box (the relief and the halo of engraved and lit letters lie closer). Height: from the top inked row
+// down to the baseline, the lowest row holding an eighth of the fullest row's ink (descenders, commas and the
+// tail of a Q hold less).
+Mesure mesure(const Image& im, const Lue& e, int k) {
+    Mesure m;
+    std::vector<double> autour;
+    for (int y = e.y - 3 * k; y < e.y + e.h + 3 * k; ++y)
+        for (int x = e.x - 3 * k; x < e.x + e.w + 3 * k; ++x) {
+            if (x < 0 || y < 0 || x >= im.w() || y >= im.h()) continue;
+            const bool pres = x >= e.x - k && x < e.x + e.w + k && y >= e.y - k && y < e.y + e.h + k;
+            if (pres) continue;
+            autour.push_back(luminance(im.rgb(x, y)));
+        }
+    const double lEncre = luminance(e.encre);
+    auto proche = [](uint32_t a, uint32_t b) {
+        for (int s : {0, 8, 16})
+            if (std::abs(static_cast<int>((a >> s) & 0xFF) - static_cast<int>((b >> s) & 0xFF)) > 24) return false;
+        return true;
+    };
+    for (int y = e.y; y < e.y + e.h; ++y)
+        for (int x = e.x; x < e.x + e.w; ++x) m.encre += proche(im.rgb(x, y), e.encre);
+    if (autour.empty()) return m;
+    std::vector<double> tri = autour;
+    std::nth_element(tri.begin(), tri.begin() + tri.size() / 2, tri.end());
+    const double lFond = tri[tri.size() / 2];
+    m.contraste = contraste(lEncre, lFond);
+    // Inked pixels: at least half covered, which is half way from the surroundings to the ink in the gamma
+    // space the letters are blended in.
+    auto clarte = [](double l) { return std::pow(l, 1 / 2.2); };
+    const double seuil = (clarte(lEncre) + clarte(lFond)) / 2;
+    auto encre = [&](int x, int y) {
+        const double l = clarte(luminance(im.rgb(x, y)));
+        return lEncre > lFond ? l >= seuil : l <= seuil;
+    };
+    std::vector<int> parLigne(static_cast<size_t>(e.h), 0);
+    for (int y = e.y; y < e.y + e.h; ++y)
+        for (int x = e.x; x < e.x + e.w; ++x) parLigne[static_cast<size_t>(y - e.y)] += encre(x, y);
+    const int plein = *std::max_element(parLigne.begin(), parLigne.end());
+    int haut = -1, ligne = -1;
+    for (int r = 0; r < e.h; ++r) {
+        if (parLigne[static_cast<size_t>(r)] > 0 && haut < 0) haut = r;
+        if (8 * parLigne[static_cast<size_t>(r)] >= plein && plein > 0) ligne = r;
+    }
+    if (haut >= 0) m.hauteur = static_cast<double>(ligne - haut + 1) / k;
+    return m;
+}
+
+// Every text drawn into the artwork, from the table art/ writes as it draws: at both scales, its ink stands out
+// 4.5:1 (WCAG) from the pixels around it, and at scale 1 it stands 7 pixels from baseline to cap top, or what
+// the table says its region leaves room for.
+TEST(Art, EveryLabelReadsAgainstWhatSurroundsIt) {
+    for (int k : {1, 2}) {
+        const std::string dossier = k == 1 ? "" : "x2/";
+        const std::vector<Lue> table = tableEtiquettes(dossier);
+        EXPECT_GT(table.size(), 80u) << "table of labels at scale " << k;
+        std::map<std::string, Image> images;
+        for (const Lue& e : table) {
+            SCOPED_TRACE(dossier + e.image + " \"" + e.texte + "\"");
+            auto [it, nouvelle] = images.try_emplace(e.image);
+            if (nouvelle) it->second = charge(dossier + e.image);
+            if (!it->second.s) continue;
+            const Mesure m = mesure(it->second, e, k);
+            EXPECT_GT(m.encre, 2 * k * k) << "its ink is not on the picture";
+            EXPECT_GE(m.contraste, 4.5);
+            if (k == 1) {
+                EXPECT_GE(m.hauteur, e.hauteur);
+            }
+        }
+    }
+}
+
+// A marker as the player sees it on one sea cell, in a 38 x 38 frame with the cell at (3, 3): the opaque
+// markers are whole cells, the fire and the keyboard cursor are drawn where their masks are black.
+struct Vue {
+    std::array<std::array<double, 3>, 38 * 38> px{};  // linear RGB
+};
+double lineaire(int v) {
+    const double s = v / 255.0;
+    return s <= 0.04045 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4);
+}
+Vue vueMarqueur(const Image& p, const vorn::zones::Zone& image, const vorn::zones::Zone* masque) {
+    namespace P = vorn::zones::planche;
+    Vue v;
+    for (int y = 0; y < 38; ++y)
+        for (int x = 0; x < 38; ++x) {
+            uint32_t c = 0x040B14;  // the screen's glass around the cell
+            const bool cellule = x >= 3 && y >= 3 && x < 35 && y < 35;
+            if (cellule) c = p.rgb(P::eauGrille.x + x - 3, P::eauGrille.y + y - 3);
+            const int ox = image.w == 38 ? 0 : 3;
+            const int ix = x - ox, iy = y - ox;
+            if (ix >= 0 && iy >= 0 && ix < image.w && iy < image.h &&
+                (!masque || p.rgb(masque->x + ix, masque->y + iy) == 0))
+                c = p.rgb(image.x + ix, image.y + iy);
+            v.px[static_cast<size_t>(y) * 38 + x] = {lineaire(c >> 16), lineaire((c >> 8) & 0xFF), lineaire(c & 0xFF)};
+        }
+    return v;
+}
+
+// How far apart two linear colours look through a filter: RMS of the gamma-encoded channels, 0 to 1.
+template <class F>
+double distance(const std::array<double, 3>& a, const std::array<double, 3>& b, F filtre) {
+    const auto ca = filtre(a), cb = filtre(b);
+    double d2 = 0;
+    for (int k = 0; k < 3; ++k) {
+        const double d =
+            std::pow(std::clamp(ca[k], 0.0, 1.0), 1 / 2.2) - std::pow(std::clamp(cb[k], 0.0, 1.0), 1 / 2.2);
+        d2 += d * d;
+    }
+    return std::sqrt(d2 / 3);
+}
+
+// Two markers through a filter: their mean difference, and how far apart their shapes are (the pixels where
+// each stands out from the bare cell, 1 - intersection over union).
+struct Ecart {
+    double moyen = 0, forme = 0;
+};
+template <class F>
+Ecart ecart(const Vue& a, const Vue& b, const Vue& nu, F filtre) {
+    Ecart e;
+    int inter = 0, uni = 0;
+    for (size_t i = 0; i < a.px.size(); ++i) {
+        e.moyen += distance(a.px[i], b.px[i], filtre);
+        const bool sa = distance(a.px[i], nu.px[i], filtre) > 0.1, sb = distance(b.px[i], nu.px[i], filtre) > 0.1;
+        inter += sa && sb;
+        uni += sa || sb;
+    }
+    e.moyen /= a.px.size();
+    e.forme = uni ? 1.0 - static_cast<double>(inter) / uni : 0.0;
+    return e;
+}
+
+// The markers differ in shape, not only in colour: seen in grey, or through a simulation of the two red-green
+// colour blindnesses (Machado, Oliveira and Fernandes 2009, full severity), every two of them still differ by
+// a tenth of the scale on average, and the pixels where each stands out overlap by less than half (the
+// closest pair, the hit's X and the fire's flame seen by a protanope, is 0.59 apart; a recoloured copy of one
+// shape would be 0).
+TEST(Art, MarkersDifferInShapeWithoutColour) {
+    namespace P = vorn::zones::planche;
+    Image p = charge("data0200");
+    ASSERT_TRUE(p.s);
+    const struct {
+        const char* nom;
+        Vue vue;
+    } marqueurs[] = {{"miss", vueMarqueur(p, P::rate, nullptr)},
+                     {"hit", vueMarqueur(p, P::touche, nullptr)},
+                     {"contact", vueMarqueur(p, P::contactRadar, nullptr)},
+                     {"fire", vueMarqueur(p, P::feu, &P::masqueFeu)},
+                     {"cursor", vueMarqueur(p, P::curseurClavier, &P::masqueCurseurClavier)}};
+    const Vue nu = vueMarqueur(p, P::eauGrille, nullptr);
+    using Rgb = std::array<double, 3>;
+    auto matrice = [](const double m[3][3]) {
+        return [m](const Rgb& c) {
+            Rgb r{};
+            for (int i = 0; i < 3; ++i) r[i] = m[i][0] * c[0] + m[i][1] * c[1] + m[i][2] * c[2];
+            return r;
+        };
+    };
+    static const double protan[3][3] = {
+        {0.152286, 1.052583, -0.204868}, {0.114503, 0.786281, 0.099216}, {-0.003882, -0.048116, 1.051998}};
+    static const double deutan[3][3] = {
+        {0.367322, 0.860646, -0.227968}, {0.280085, 0.672501, 0.047413}, {-0.011820, 0.042940, 0.968881}};
+    auto gris = [](const Rgb& c) {
+        const double l = 0.2126 * c[0] + 0.7152 * c[1] + 0.0722 * c[2];
+        return Rgb{l, l, l};
+    };
+    const struct {
+        const char* nom;
+        std::function<Rgb(const Rgb&)> f;
+    } filtres[] = {{"grey", gris}, {"protanopia", matrice(protan)}, {"deuteranopia", matrice(deutan)}};
+    for (const auto& f : filtres)
+        for (size_t i = 0; i < std::size(marqueurs); ++i)
+            for (size_t j = i + 1; j < std::size(marqueurs); ++j) {
+                const Ecart d = ecart(marqueurs[i].vue, marqueurs[j].vue, nu, f.f);
+                EXPECT_GT(d.moyen, 0.08) << f.nom << ": " << marqueurs[i].nom << " vs " << marqueurs[j].nom;
+                EXPECT_GT(d.forme, 0.5) << f.nom << ": " << marqueurs[i].nom << " vs " << marqueurs[j].nom;
+            }
+}
+
 TEST(Art, EveryFileHasItsNameAndSize) {
     struct Attendu {
         std::string nom;
@@ -89,7 +401,8 @@ TEST(Art, EveryFileHasItsNameAndSize) {
                                    {"menu", 640, 460},     {"intro", 640, 480},    {"mess", 320, 140},
                                    {"bouton0", 112, 38},   {"bouton1", 112, 38},   {"ferme", 20, 20},
                                    {"heure", 80, 16},      {"radar", 3, 288},      {"pointeur", 32, 32},
-                                   {"icone", 256, 256},    {"icone128", 128, 128}, {"icone48", 48, 48},
+                                   {"icone", 256, 256},    {"icone128", 128, 128}, {"icone64", 64, 64},
+                                   {"icone48", 48, 48},    {"icone32", 32, 32},    {"icone16", 16, 16},
                                    {"palmares", 360, 236}};
     const int longueurs[] = {5, 4, 3, 2, 2};
     for (int k = 0; k < 5; ++k) {
@@ -165,7 +478,7 @@ TEST(Art, TheSheetIsDrawnInEveryNamedRegionAndNowhereElse) {
 }
 
 TEST(Art, ThePointerAndTheIconsKeepTheirTransparency) {
-    for (const char* nom : {"pointeur", "icone", "icone128", "icone48"}) {
+    for (const char* nom : {"pointeur", "icone", "icone128", "icone64", "icone48", "icone32", "icone16"}) {
         Image im = charge(nom);
         if (!im.s) continue;
         int transparents = 0, opaques = 0, entre = 0;
@@ -176,7 +489,8 @@ TEST(Art, ThePointerAndTheIconsKeepTheirTransparency) {
                 opaques += a == 255;
                 entre += a != 0 && a != 255;
             }
-        EXPECT_GT(transparents, im.w()) << nom;
+        // The smallest icons keep only their rounded corners clear.
+        EXPECT_GE(transparents, std::min(im.w(), 4 * im.w() / 16)) << nom;
         EXPECT_GT(opaques, im.w()) << nom;
         EXPECT_GT(entre, 0) << nom << ": antialiased edges";
     }

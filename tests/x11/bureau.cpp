@@ -245,14 +245,28 @@ std::vector<std::string> Enfants(pid_t pid) {
 void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::string& nom, bool possedee) {
     compte.Verifie(nom + " : WM_CLASS " + classe, x.Classe(w) == std::string(classe) + "/" + classe);
     const auto icone = x.Valeurs(w, "_NET_WM_ICON");
-    bool transparent = false, opaque = false;
-    // Xlib hands 32-bit items over as longs, sign and all.
-    for (size_t i = 2; i < icone.size(); ++i) {
-        transparent = transparent || ((icone[i] >> 24) & 0xFF) == 0;
-        opaque = opaque || ((icone[i] >> 24) & 0xFF) == 0xFF;
+    // Width, height and pixels for each size, one after the other; the window system picks.
+    std::vector<long> tailles;
+    bool transparent = true, opaque = true, entier = true;
+    for (size_t i = 0; i + 2 <= icone.size();) {
+        const long lw = icone[i], lh = icone[i + 1];
+        if (lw <= 0 || lh != lw || i + 2 + size_t(lw * lh) > icone.size()) {
+            entier = false;
+            break;
+        }
+        bool t = false, o = false;
+        // Xlib hands 32-bit items over as longs, sign and all.
+        for (size_t p = i + 2; p < i + 2 + size_t(lw * lh); ++p) {
+            t = t || ((icone[p] >> 24) & 0xFF) == 0;
+            o = o || ((icone[p] >> 24) & 0xFF) == 0xFF;
+        }
+        transparent = transparent && t;
+        opaque = opaque && o;
+        tailles.push_back(lw);
+        i += 2 + size_t(lw * lh);
     }
-    compte.Verifie(nom + " : l'icône du jeu, 48 x 48 avec sa transparence",
-                   icone.size() == 2 + 48 * 48 && icone[0] == 48 && icone[1] == 48 && transparent && opaque);
+    compte.Verifie(nom + " : l'icône du jeu en 16, 32, 48, 64, 128 et 256, chacune avec sa transparence",
+                   entier && tailles == std::vector<long>{16, 32, 48, 64, 128, 256} && transparent && opaque);
     compte.Verifie(nom + (possedee ? " : ni entrée de barre des tâches, modale"
                                    : " : sa propre entrée de barre des tâches"),
                    x.A(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR") == possedee &&
@@ -486,7 +500,8 @@ void Mission(const std::filesystem::path& construction, Compte& compte) {
     QuitteParLaQuestion(jeu, compte, menu);
 }
 
-// ---- The scale the desktop asks for, on a screen where twice the board fits.
+// ---- The scale the desktop asks for, on a screen where twice the board fits: windows twice the size, composed
+// from the scale-2 pictures, clicks and the drag strip in the screen's pixels.
 
 void Echelle(const std::filesystem::path& construction, Compte& compte) {
     const ServeurX serveur("1700x1300");
@@ -513,6 +528,69 @@ void Echelle(const std::filesystem::path& construction, Compte& compte) {
     for (const double fin = Maintenant() + 4; !economiseur && Maintenant() < fin; Dors(0.1))
         economiseur = x.EconomiseurActif();
     compte.Verifie("l'économiseur d'écran se met en route pendant que le jeu attend au menu", economiseur);
+
+    // Composed in physical pixels from the pictures drawn at scale 2, not the board's enlarged.
+    const plat::Image menu2 = jeu.Donnee("x2/menu"), panneau2 = jeu.Donnee("x2/data0202");
+    const plat::Image planche2 = jeu.Donnee("x2/data0200");
+    compte.Verifie("le menu montre son dessin à l'échelle 2", MemeZone(jeu.Capture(), {m.x, m.y}, menu2, 0, 0, 640, 120));
+    // Logical pixels of the board to the screen's.
+    const auto ecran = [&b](int x, int y) { return Point{b.x + 2 * x, b.y + 2 * y}; };
+    jeu.Obtient(
+        "COMBAT choisi à l'échelle 2", 6, [&] { jeu.Clic({m.x + 2 * 160, m.y + 2 * (60 + 36)}); },
+        [&](const plat::Image& e) { return MemeZone(e, ecran(438, 268), panneau2, 0, 0, 616, 588); });
+    compte.Verifie("un clic sur COMBAT, à l'échelle 2, ouvre le placement", true);
+
+    // The status line's letters: drawn at twice the resolution, so that most of their 2 x 2 blocks hold two
+    // colours (an enlarged line has none).
+    const plat::Couleur fondLigne{0x21, 0x4D, 0x4B};
+    int blocsEncre = 0, blocsMelanges = 0;
+    jeu.Guette(6, [&](const plat::Image& e) {
+        blocsEncre = blocsMelanges = 0;
+        const Point l = ecran(102, 171);
+        for (int y = 0; y < 16; ++y)
+            for (int x = 0; x < 591; ++x) {
+                const plat::Couleur c = e.pixel(l.x + 2 * x, l.y + 2 * y);
+                bool encre = false, melange = false;
+                for (int k = 0; k < 4; ++k) {
+                    const plat::Couleur p = e.pixel(l.x + 2 * x + (k & 1), l.y + 2 * y + (k >> 1));
+                    encre = encre || !(p == fondLigne);
+                    melange = melange || !(p == c);
+                }
+                blocsEncre += encre;
+                blocsMelanges += melange;
+            }
+        return blocsEncre > 400;
+    });
+    compte.Verifie("la ligne d'état écrit à deux fois la résolution (" + std::to_string(blocsMelanges) + " blocs de " +
+                       std::to_string(blocsEncre) + " à deux couleurs)",
+                   blocsEncre > 400 && blocsMelanges * 3 > blocsEncre);
+
+    // A click on a cell hits that cell: the carrier, taken from its panel row, dropped on (2, 1), upright.
+    const auto case2 = [&](int cx, int cy) { return ecran(52 + 8 + 32 * cx + 16, 268 + 3 + 32 * cy + 16); };
+    const auto porteAvionsPose = [&](const plat::Image& e) {
+        for (int k = 0; k < 5; ++k) {
+            const Point c = ecran(52 + 8 + 32 * 2, 268 + 3 + 32 * (1 + k));
+            if (!MemeZone(e, c, planche2, 0, 2 * (246 + 32 * k), 64, 64)) return false;
+        }
+        return true;
+    };
+    jeu.Obtient(
+        "le porte-avions posé en (2, 1) à l'échelle 2", 4,
+        [&] {
+            jeu.Clic(ecran(438 + 77, 268 + 3 + 36));
+            jeu.Deplace(case2(2, 1));
+            jeu.Clic(case2(2, 1));
+        },
+        porteAvionsPose);
+    compte.Verifie("à l'échelle 2, le porte-avions pris au panneau se pose sur la case cliquée", true);
+
+    // The drag strip drags, by the pointer's own move.
+    const Geometrie avant = x.Place(base);
+    Glisse(ecran(200, 8), {ecran(200, 8).x - 40, ecran(200, 8).y - 30});
+    const Geometrie apres = x.Place(base);
+    compte.Verifie("à l'échelle 2, la bande déplace le plateau de ce que le pointeur a parcouru " +
+                       Texte({apres.x - avant.x, apres.y - avant.y}),
+                   apres.x - avant.x == -40 && apres.y - avant.y == -30);
 }
 
 }  // namespace
