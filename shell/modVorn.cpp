@@ -105,19 +105,21 @@ int Main() {
     // Ready for a second copy's request before the lock tells it where we are.
     plat::AccepteReveil();
     plat::VerrouInstance verrou(plat::FichierVerrou());
-    switch (verrou.etat()) {
-        case plat::VerrouInstance::Etat::TenuAilleurs:
-            // A second copy shows nothing: it brings the running game to the front and ends.
-            verrou.ReveilleDetenteur();
+    if (verrou.etat() == plat::VerrouInstance::Etat::TenuAilleurs) {
+        // A second copy shows nothing: it brings the running game to the front and ends.
+        if (verrou.ReveilleDetenteur()) {
             plat::FinNotificationDemarrage();
             return 0;
-        case plat::VerrouInstance::Etat::Indisponible:
-            // Only another copy may stop the game; a lock we cannot take is not one.
-            std::fprintf(stderr, "QuelVorn : verrou d'instance impossible (%s), le jeu démarre sans\n",
-                         verrou.raison().c_str());
-            break;
-        case plat::VerrouInstance::Etat::Acquis:
-            break;
+        }
+        // Whatever holds the lock is not a copy we could reach: it may be a copy just ending.
+        if (!verrou.Attend(1.0))
+            std::fprintf(stderr,
+                         "QuelVorn : verrou d'instance tenu par un programme qui n'est pas le jeu, le jeu "
+                         "démarre sans\n");
+    } else if (verrou.etat() == plat::VerrouInstance::Etat::Indisponible) {
+        // Only another copy may stop the game; a lock we cannot take is not one.
+        std::fprintf(stderr, "QuelVorn : verrou d'instance impossible (%s), le jeu démarre sans\n",
+                     verrou.raison().c_str());
     }
     try {
         FixeChemins(plat::DossierExecutable());
@@ -137,10 +139,14 @@ int Main() {
             // Needed only once the pointer moves over the intro: loaded while it is already on screen.
             plat::DefinitPoliceBulles(polices().bulles);
             plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);
-            const std::filesystem::path base = plat::DossierConfiguration();
-            int erreur = 0;
-            plat::CreeDossiers(base, erreur);
-            strategieRecherche = LitReglage(base, [] { return plat::Rnd(); });
+            // Without a folder of the player's, nothing is kept and the first value is 0, as when the file
+            // cannot be created.
+            strategieRecherche = 0;
+            if (const auto base = plat::DossierConfiguration()) {
+                int erreur = 0;
+                plat::CreeDossiers(*base, erreur);
+                strategieRecherche = LitReglage(*base, [] { return plat::Rnd(); });
+            }
             while (plat::Timer() - debut <= 3.0) {
                 plat::DoEvents();
                 if (plat::Timer() - debut > 3.0) break;

@@ -119,12 +119,12 @@ TEST_F(Verrou, OnePathPerUserWithOrWithoutTheSessionVariable) {
         EXPECT_TRUE(sans.dossierDuJeu);
     }
     // The fallback folders are made private; one that cannot be made leaves the lock unavailable.
-    const plat::VerrouInstance repli({dossier / "config" / "zefscore" / "vorn2002" / ".quelvorn.lock", true});
+    const plat::VerrouInstance repli({dossier / "config" / "zefscore" / "vorn2002" / ".quelvorn.lock", true, {}});
     EXPECT_TRUE(repli.acquis());
     EXPECT_EQ(Droits(dossier / "config" / "zefscore"), 0700u);
     EXPECT_EQ(Droits(dossier / "config" / "zefscore" / "vorn2002"), 0700u);
     std::ofstream(dossier / "fichier") << "x";
-    const plat::VerrouInstance impossible({dossier / "fichier" / "vorn2002" / ".quelvorn.lock", true});
+    const plat::VerrouInstance impossible({dossier / "fichier" / "vorn2002" / ".quelvorn.lock", true, {}});
     EXPECT_EQ(impossible.etat(), plat::VerrouInstance::Etat::Indisponible);
     EXPECT_FALSE(impossible.raison().empty());
 }

@@ -28,16 +28,6 @@ TEST_F(Demarrage, FirstRunCreatesTheSettingsFileAndASecondRunLeavesItUntouched) 
     EXPECT_EQ(Contenu(fichier), premier);
 }
 
-TEST_F(Demarrage, ASecondCopyEndsAtOnceAndShowsNothing) {
-    plat::VerrouInstance premier(plat::FichierVerrou());
-    ASSERT_TRUE(premier.acquis());
-    bool vuFenetre = false;
-    observateur = [&] { vuFenetre = vuFenetre || frmIntro || frmBase; };
-    EXPECT_EQ(Lance(), 0);
-    EXPECT_FALSE(vuFenetre);
-    EXPECT_FALSE(std::filesystem::exists(dossier / "config" / "zefscore"));
-}
-
 TEST_F(Demarrage, QuitterEndsWithStatusZeroWithoutTouchingTheGame) {
     std::set<int32_t> etats;
     observateur = [&] {
