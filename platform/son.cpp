@@ -11,6 +11,12 @@
 
 namespace plat {
 
+namespace {
+bool enregistreAppels = false;
+}
+
+void EnregistreAppels(bool oui) { enregistreAppels = oui; }
+
 std::vector<std::string>& SonsJoues() {
     static std::vector<std::string> v;
     return v;
@@ -151,14 +157,14 @@ Zefutil::Zefutil() : impl_(std::make_unique<Impl>()) {}
 Zefutil::~Zefutil() = default;
 
 void Zefutil::setPropriete1(int valeur) {
-    AppelsZefutil().push_back("1=" + std::to_string(valeur));
+    if (enregistreAppels) AppelsZefutil().push_back("1=" + std::to_string(valeur));
     Impl& i = *impl_;
     if (valeur == 7) {
         // Stop: only the sound this player started last, as a single media control would.
         if (i.mixeur && i.derniere) i.mixeur->arrete(i.derniere);
         i.derniere = 0;
     } else if (valeur == 6) {
-        SonsJoues().push_back(i.fichier);
+        if (enregistreAppels) SonsJoues().push_back(i.fichier);
         if (i.fichier.empty() || i.sansAudio) return;
         if (!i.peripherique && !i.ouvre()) {
             i.sansAudio = true;
@@ -170,7 +176,7 @@ void Zefutil::setPropriete1(int valeur) {
 }
 
 void Zefutil::setPropriete5(const std::string& chemin) {
-    AppelsZefutil().push_back("5=" + chemin);
+    if (enregistreAppels) AppelsZefutil().push_back("5=" + chemin);
     impl_->fichier = chemin;
 }
 

@@ -55,6 +55,8 @@ class Zefutil {
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+// In tests: keep the two lists below (the shipped game keeps nothing, for a whole run).
+void EnregistreAppels(bool oui);
 // Every file played since the last clear (tests check which sound was heard).
 std::vector<std::string>& SonsJoues();
 // Every property write since the last clear.

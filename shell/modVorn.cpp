@@ -12,6 +12,8 @@
 #include "platform/systeme.h"
 #include "shell/frmIntro.h"
 #include "shell/lecteurReglage.h"
+#include "shell/palmares.h"
+#include "shell/preferences.h"
 #include "shell/polices.h"
 
 namespace vorn {
@@ -121,6 +123,9 @@ int Main() {
         std::fprintf(stderr, "QuelVorn : verrou d'instance impossible (%s), le jeu démarre sans\n",
                      verrou.raison().c_str());
     }
+    // What a write ended by a signal or a power cut left behind.
+    for (const auto& fichier : {FichierPalmares(), FichierPreferences()})
+        if (fichier) plat::BalaieTemporaires(*fichier);
     try {
         FixeChemins(plat::DossierExecutable());
         VerifieDonnees();
