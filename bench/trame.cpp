@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/frmBase.h"
+#include "platform/affichage.h"
 #include "shell/modVorn.h"
 #include "shell/polices.h"
 #include "tests/x11/pilote.h"

@@ -12,6 +12,8 @@
 #include "core/niveau.h"
 #include "core/types.h"
 #include "platform/forme.h"
+#include "platform/hasard.h"
+#include "platform/horloge.h"
 #include "platform/pompe.h"
 #include "platform/systeme.h"
 #include "shell/ctlAnim.h"

@@ -1,4 +1,5 @@
-// Windows and controls, composed into one picture per window and presented on the software framebuffer.
+// Top-level windows: where they sit on the screen, their outline, showing and hiding them, modal windows
+// and their owners. Their content is drawn by composition.cpp, their input routed by entrees.cpp.
 #include "platform/forme.h"
 
 #include <SDL.h>
@@ -6,181 +7,11 @@
 
 #include <algorithm>
 
+#include "platform/affichage.h"
 #include "platform/interne.h"
+#include "platform/pompe.h"
 
 namespace plat {
-
-// ---------------------------------------------------------------- Controle
-
-Controle::~Controle() {
-    interne::oublieControle(this);
-    for (Controle* c : enfants_) c->parent_ = nullptr, c->forme_ = nullptr;
-    if (parent_) std::erase(parent_->enfants_, this);
-    else if (forme_) std::erase(forme_->enfants_, this);
-    if (forme_) forme_->salit();
-}
-
-void Controle::ajouteA(Controle& conteneur) {
-    parent_ = &conteneur;
-    forme_ = conteneur.forme_;
-    conteneur.enfants_.push_back(this);
-    salit();
-}
-
-void Controle::ajouteA(Forme& f) {
-    parent_ = nullptr;
-    forme_ = &f;
-    f.enfants_.push_back(this);
-    salit();
-}
-
-Forme* Controle::forme() const {
-    if (forme_) return forme_;
-    return parent_ ? parent_->forme() : nullptr;
-}
-
-void Controle::salit() {
-    if (Forme* f = forme()) f->salit();
-}
-
-void Controle::Move(int x, int y) { Move(x, y, w_, h_); }
-
-void Controle::Move(int x, int y, int w, int h) {
-    x_ = x;
-    y_ = y;
-    if ((w != w_ || h != h_) && surface_) {
-        dessin_.redimensionne(w, h, fond_);
-        if (!affiche_.vide()) affiche_.redimensionne(w, h, fond_);
-    }
-    w_ = w;
-    h_ = h;
-    salit();
-}
-
-void Controle::setVisible(bool v) {
-    if (v == visible_) return;
-    visible_ = v;
-    if (!v) interne::oublieControle(this);
-    if (v && surface_ && affiche_.vide()) affiche_ = dessin_;
-    salit();
-}
-
-int Controle::gaucheForme() const { return x_ + (parent_ ? parent_->gaucheForme() : 0); }
-int Controle::hautForme() const { return y_ + (parent_ ? parent_->hautForme() : 0); }
-
-void Controle::faitSurface(Couleur fond, bool tailleAuto) {
-    surface_ = true;
-    tailleAuto_ = tailleAuto;
-    fond_ = fond;
-    dessin_ = Image(std::max(w_, 1), std::max(h_, 1), fond);
-    affiche_ = dessin_;
-}
-
-void Controle::Refresh() {
-    if (!surface_) {
-        salit();
-        return;
-    }
-    affiche_ = dessin_;
-    salit();
-}
-
-void Controle::Cls() {
-    if (surface_) dessin_.remplit(fond_);
-}
-
-void Controle::LoadPicture(const std::string& chemin) { setPicture(Image::Charge(chemin)); }
-
-void Controle::setPicture(Image image) {
-    if (surface_) {
-        if (tailleAuto_) {
-            w_ = image.largeur();
-            h_ = image.hauteur();
-            dessin_ = std::move(image);
-        } else {
-            dessin_ = Image(std::max(w_, 1), std::max(h_, 1), fond_);
-            Blt(image, 0, 0, image.largeur(), image.hauteur(), dessin_, 0, 0);
-        }
-        // A hidden surface takes what it shows when it is shown: the sprite sheet, never shown, would
-        // otherwise hold its 1.8 MB twice.
-        if (visible_) affiche_ = dessin_;
-        else affiche_ = Image();
-    } else {
-        // An image control takes the size of its picture.
-        masque_ = Image();
-        image_ = std::move(image);
-        w_ = image_.largeur();
-        h_ = image_.hauteur();
-    }
-    salit();
-}
-
-void Controle::setPicture(Image image, Image masque) {
-    setPicture(std::move(image));
-    if (!surface_) masque_ = std::move(masque);
-}
-
-void Controle::faitEtiquette(std::shared_ptr<Police> police, Couleur couleur, bool centre) {
-    police_ = std::move(police);
-    couleurTexte_ = couleur;
-    centre_ = centre;
-}
-
-void Controle::setCaption(std::string texte) {
-    legende_ = std::move(texte);
-    salit();
-}
-
-void Controle::compose(Image& cible, int ox, int oy, int clipX, int clipY, int clipW, int clipH) const {
-    if (!visible_) return;
-    const int ax = ox + x_, ay = oy + y_;
-    // Children never draw outside their container.
-    const int cx = std::max(clipX, ax), cy = std::max(clipY, ay);
-    const int cw = std::min(clipX + clipW, ax + w_) - cx, ch = std::min(clipY + clipH, ay + h_) - cy;
-    if (cw <= 0 || ch <= 0) return;
-    if (surface_) {
-        Blt(affiche_, cx - ax, cy - ay, cw, ch, cible, cx, cy);
-    } else if (!masque_.vide()) {
-        Blt(masque_, cx - ax, cy - ay, cw, ch, cible, cx, cy, Rop::Et);
-        Blt(image_, cx - ax, cy - ay, cw, ch, cible, cx, cy, Rop::Ou);
-    } else if (!image_.vide()) {
-        Blt(image_, cx - ax, cy - ay, cw, ch, cible, cx, cy);
-    }
-    if (police_ && !legende_.empty()) {
-        // Labels are few and small: render through a scratch picture clipped like the rest.
-        Image zone(cw, ch);
-        Blt(cible, cx, cy, cw, ch, zone, 0, 0);
-        int ligneY = 0;
-        size_t debut = 0;
-        const std::string& t = legende_;
-        std::vector<std::string> lignes;
-        while (debut <= t.size()) {
-            size_t fin = t.find('\n', debut);
-            if (fin == std::string::npos) fin = t.size();
-            std::string l = t.substr(debut, fin - debut);
-            if (!l.empty() && l.back() == '\r') l.pop_back();
-            lignes.push_back(l);
-            debut = fin + 1;
-        }
-        for (const std::string& l : lignes) {
-            const int lx = centre_ ? (w_ - police_->largeurTexte(l)) / 2 : 0;
-            zone.texte(ax + lx - cx, ay + ligneY - cy, l, *police_, couleurTexte_);
-            ligneY += police_->hauteurLigne();
-        }
-        Blt(zone, 0, 0, cw, ch, cible, cx, cy);
-    }
-    for (const Controle* c : enfants_) c->compose(cible, ax, ay, cx, cy, cw, ch);
-}
-
-Controle* Controle::controleSous(int x, int y) {
-    if (!visible_) return nullptr;
-    if (x < x_ || y < y_ || x >= x_ + w_ || y >= y_ + h_) return nullptr;
-    for (auto it = enfants_.rbegin(); it != enfants_.rend(); ++it)
-        if (Controle* c = (*it)->controleSous(x - x_, y - y_)) return c;
-    return recoitSouris ? this : nullptr;
-}
-
-void DefinitPoliceBulles(std::shared_ptr<Police> police) { interne::etat().policeBulles = std::move(police); }
 
 bool DefinitIcone(const std::string& chemin) {
     SDL_Surface* brute = interne::ChargeSurface(chemin);
@@ -193,8 +24,6 @@ bool DefinitIcone(const std::string& chemin) {
     e.icone = icone;
     return true;
 }
-
-// ---------------------------------------------------------------- Forme
 
 Forme::Forme(int largeur, int hauteur, std::string titre) : w_(largeur), h_(hauteur), titre_(std::move(titre)) {
     interne::etat().formes.push_back(this);
@@ -299,20 +128,6 @@ void Forme::setRegion(std::optional<Region> r) {
     salit();
 }
 
-namespace {
-// Asked by SDL on a left press only, before the press is recorded: any button already held means another
-// button came first, which must not drag.
-SDL_HitTestResult testeDeplacement(SDL_Window*, const SDL_Point* p, void* donnees) {
-    const Forme* f = static_cast<const Forme*>(donnees);
-    const interne::Etat& e = interne::etat();
-    if (!e.modales.empty() || SDL_GetMouseState(nullptr, nullptr) != 0) return SDL_HITTEST_NORMAL;
-    const int k = e.echelle;
-    if (f->zoneDeplacement() && f->zoneDeplacement()->contient(p->x / k, p->y / k))
-        return SDL_HITTEST_DRAGGABLE;
-    return SDL_HITTEST_NORMAL;
-}
-}  // namespace
-
 void Forme::creeFenetre() {
     if (fenetre_) return;
     const int k = interne::etat().echelle;
@@ -325,7 +140,7 @@ void Forme::creeFenetre() {
     if (!fenetre_)
         fenetre_ = SDL_CreateWindow(titre_.c_str(), x_, y_, w_ * k, h_ * k, drapeaux);
     if (!fenetre_) throw std::runtime_error(std::string("fenêtre : ") + SDL_GetError());
-    SDL_SetWindowHitTest(fenetre_, testeDeplacement, this);
+    interne::accrocheZoneDeplacement(*this);
     if (interne::etat().icone) SDL_SetWindowIcon(fenetre_, interne::etat().icone);
     if (proprietaire_ && proprietaire_->fenetre_) {
         // Kept above its owner by the window manager, which gives it the focus rather than the owner.
@@ -426,51 +241,6 @@ void Forme::Hide() {
 void Forme::setToujoursDessus(bool oui) {
     dessus_ = oui;
     if (fenetre_) SDL_SetWindowAlwaysOnTop(fenetre_, oui ? SDL_TRUE : SDL_FALSE);
-}
-
-Image Forme::compose() const {
-    Image im(w_, h_, fond_);
-    composeDans(im);
-    return im;
-}
-
-void Forme::composeDans(Image& im) const {
-    im.remplit(fond_);
-    if (!picture_.vide()) Blt(picture_, 0, 0, picture_.largeur(), picture_.hauteur(), im, 0, 0);
-    for (const Controle* c : enfants_) c->compose(im, 0, 0, 0, 0, w_, h_);
-    const interne::Etat& e = interne::etat();
-    if (e.bulleVisible && e.formeSurvol == this && e.survol && !e.survol->tooltip.empty() && e.policeBulles) {
-        const Police& p = *e.policeBulles;
-        const int tw = p.largeurTexte(e.survol->tooltip) + 8, th = p.hauteurLigne() + 4;
-        int bx = std::min(e.survolX + 4, w_ - tw - 1), by = e.survolY + 20;
-        if (by + th > h_) by = e.survolY - th - 4;
-        bx = std::max(bx, 0);
-        im.boite(bx, by, bx + tw - 1, by + th - 1, {0x1B, 0x23, 0x2C});
-        im.boite(bx + 1, by + 1, bx + tw - 2, by + th - 2, {0xFF, 0xF4, 0xC8});
-        im.texte(bx + 4, by + 2, e.survol->tooltip, p, {0x1B, 0x23, 0x2C});
-    }
-}
-
-void Forme::presente() {
-    sale_ = false;
-    // Without a screen nobody looks: compose() still gives the picture to whoever asks.
-    if (!fenetre_ || !visible_ || !EcranReel()) return;
-    SDL_Surface* ecranFenetre = SDL_GetWindowSurface(fenetre_);
-    if (!ecranFenetre) return;
-    const int k = interne::etat().echelle;
-    if (k == 1 && ecranFenetre->w == w_ && ecranFenetre->h == h_ &&
-        ecranFenetre->format->format == SDL_PIXELFORMAT_XRGB8888) {
-        // Our own pixel format: compose straight into the framebuffer, with no picture of the whole window
-        // made and copied each frame.
-        Image cible = Image::Emprunte(ecranFenetre);
-        composeDans(cible);
-    } else if (k == 1) {
-        SDL_BlitSurface(compose().surface(), nullptr, ecranFenetre, nullptr);
-    } else {
-        SDL_Rect d{0, 0, w_ * k, h_ * k};
-        SDL_BlitScaled(compose().surface(), nullptr, ecranFenetre, &d);
-    }
-    SDL_UpdateWindowSurface(fenetre_);
 }
 
 Controle* Forme::controleSous(int x, int y) {

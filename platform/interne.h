@@ -1,4 +1,5 @@
-// Shared state of the platform layer (one process, one thread).
+// Shared state of the platform layer (one process, one thread), and what its files call of one another;
+// never included by the game (a test may look inside).
 #pragma once
 
 #include <functional>
@@ -9,13 +10,12 @@
 #include <vector>
 
 #include "platform/forme.h"
-#include "platform/pompe.h"
+#include "platform/horloge.h"
 
 struct SDL_Cursor;
 struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
-struct SDL_Window;
 
 namespace plat::interne {
 
@@ -62,6 +62,18 @@ void oublieControle(Controle* c);
 void oublieForme(Forme* f);
 void metAJourPointeur();
 double prochaineEcheance(double jusqua);
+// A mouse or window event to the window that takes it (platform/entrees.cpp).
+void traiteSouris(const SDL_Event& ev);
+void traiteFenetre(const SDL_Event& ev);
+// A second copy asked for our windows: to the front, the modal one on top.
+void AuPremierPlan(unsigned long temps);
+// The window system drags the window by its zoneDeplacement().
+void accrocheZoneDeplacement(Forme& f);
+// The tooltip of the control under the pointer (platform/bulles.cpp): when it is due (infinity when none
+// waits), shown once due, drawn over its window.
+double echeanceBulle();
+void montreBulleDue();
+void dessineBulle(const Forme& f, Image& im);
 // A key event to the window that takes it (platform/clavier.cpp).
 void traiteClavier(const SDL_Event& ev);
 // Under X11, waits up to that long (-1: no limit) for the server or a second copy's request; false when

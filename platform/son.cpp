@@ -7,7 +7,7 @@
 #include <cstring>
 #include <map>
 
-#include "platform/pompe.h"
+#include "platform/horloge.h"
 
 namespace plat {
 

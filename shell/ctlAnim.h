@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/forme.h"
-#include "platform/pompe.h"
+#include "platform/horloge.h"
 
 namespace vorn {
 

@@ -7,7 +7,10 @@
 #include <memory>
 
 #include "core/frmBase.h"
+#include "platform/affichage.h"
 #include "platform/fichiers.h"
+#include "platform/hasard.h"
+#include "platform/horloge.h"
 #include "platform/pompe.h"
 #include "platform/systeme.h"
 #include "shell/frmIntro.h"

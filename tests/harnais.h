@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "core/frmBase.h"
+#include "platform/affichage.h"
+#include "platform/gestes.h"
 #include "platform/pompe.h"
 #include "platform/systeme.h"
 #include "shell/frmMenu.h"

@@ -5,6 +5,8 @@
 #include <chrono>
 
 #include "platform/forme.h"
+#include "platform/gestes.h"
+#include "platform/horloge.h"
 #include "platform/image.h"
 #include "platform/pompe.h"
 #include "platform/region.h"

@@ -8,6 +8,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/horloge.h"
 #include "platform/pompe.h"
 #include "platform/son.h"
 #include "tests/harnais.h"

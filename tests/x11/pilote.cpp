@@ -22,7 +22,7 @@
 
 #include "campaign/lecteurCarte.h"
 #include "core/flotteEnnemie.h"
-#include "platform/pompe.h"
+#include "platform/hasard.h"
 
 extern char** environ;
 
