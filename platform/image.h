@@ -32,6 +32,10 @@ private:
 class Police;
 
 // 32-bit XRGB pixels. Copyable (deep copy); an empty Image has no pixels.
+// The size the picture file of that name (without its folder) must have. Any picture is read only when its
+// header is one SDL reads, at most 2048 x 2048, and its pixels fit in the file.
+void AttendTailleImage(const std::string& nom, int largeur, int hauteur);
+
 class Image {
 public:
     Image() = default;

@@ -84,8 +84,9 @@ bool PiloteX();
 // Gives the window the outline of the mask (w x h, 255 inside), scaled; false where X cannot take it.
 bool ContourX(SDL_Window* fenetre, const std::vector<unsigned char>& masque, int w, int h, int echelle);
 
-// A picture file as the platform reads pictures, alpha kept; null if unreadable.
-SDL_Surface* ChargeSurface(const std::string& chemin);
+// A picture file as the platform reads pictures, alpha kept; null if unreadable, and why in *raison. The
+// header is checked first (see AttendTailleImage): a wrong one never gets its pixels allocated.
+SDL_Surface* ChargeSurface(const std::string& chemin, std::string* raison = nullptr);
 
 // A second copy's request to come to the front: the pipe to watch, and the launcher's timestamp once
 // a request came (0 when it gave none).

@@ -389,8 +389,9 @@ int PointeurEcranActuel() { return interne::etat().pointeurEcran; }
 
 void ChargePointeurJeu(const std::string& chemin, int chaudX, int chaudY) {
     interne::Etat& e = interne::etat();
-    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
-    if (!s) throw ErreurDonnees(chemin, "image absente ou illisible");
+    std::string raison;
+    SDL_Surface* s = interne::ChargeSurface(chemin, &raison);
+    if (!s) throw ErreurDonnees(chemin, raison);
     if (e.curseurJeu) SDL_FreeCursor(e.curseurJeu);
     e.curseurJeu = SDL_CreateColorCursor(s, chaudX, chaudY);
     SDL_FreeSurface(s);

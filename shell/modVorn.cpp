@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "board/zones.h"
 #include "core/frmBase.h"
 #include "platform/affichage.h"
 #include "platform/fichiers.h"
@@ -55,6 +56,10 @@ void FixeChemins(const std::string& dossier) {
     cheminAppli = dossier;
     if (cheminAppli.empty() || cheminAppli.back() != '/') cheminAppli += '/';
     cheminDonnees = cheminAppli + "VornData/";
+    // A picture of another size than the regions cut from it is a damaged installation, said as such.
+    zones::PourChaqueZone([](const zones::Source& s, const zones::Zone&) {
+        plat::AttendTailleImage(s.nom, s.largeur, s.hauteur);
+    });
 }
 
 void VerifieDonnees() {
