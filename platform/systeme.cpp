@@ -15,7 +15,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <fstream>
+#include <thread>
 #include <limits>
 
 #include "platform/fichiers.h"
@@ -312,13 +314,26 @@ std::optional<std::string> TrouveOuvreur(const std::string& document) {
 namespace {
 
 // The openers we started, reaped by the signal handler as soon as they end (whichever thread takes it).
-// Other children of the process (a library's) are left to whoever started them.
+// Other children of the process (a library's) are left to whoever started them. A slot holds the pid of a
+// child running, minus its pid once it ended (its status beside it), or 0.
+struct Suivi {
+    std::atomic<pid_t> pid{0};
+    std::atomic<int> statut{0};
+};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the slots are read in a signal handler");
 constexpr int maxEnfants = 16;
-volatile sig_atomic_t enfants[maxEnfants] = {};
+Suivi enfants[maxEnfants];
 
 void RecolteEnfants() {
-    for (volatile sig_atomic_t& p : enfants)
-        if (p > 0 && ::waitpid(p, nullptr, WNOHANG) == p) p = 0;
+    for (Suivi& s : enfants) {
+        const pid_t p = s.pid.load();
+        int statut = 0;
+        if (p > 0 && ::waitpid(p, &statut, WNOHANG) == p) {
+            s.statut.store(statut);
+            s.pid.store(-p);
+        }
+    }
 }
 
 void surFinEnfant(int) {
@@ -327,7 +342,8 @@ void surFinEnfant(int) {
     errno = sauve;
 }
 
-void SuitEnfant(pid_t pid) {
+// The slot that follows the child, or null when all are taken: a thread of its own then waits for it.
+Suivi* SuitEnfant(pid_t pid) {
     static bool installe = false;
     if (!installe) {
         struct sigaction sa {};
@@ -337,18 +353,23 @@ void SuitEnfant(pid_t pid) {
         ::sigaction(SIGCHLD, &sa, nullptr);
         installe = true;
     }
-    for (volatile sig_atomic_t& p : enfants)
-        if (p == 0) {
-            p = pid;
+    Suivi* suivi = nullptr;
+    for (Suivi& s : enfants) {
+        pid_t libre = s.pid.load();
+        if (libre <= 0 && s.pid.compare_exchange_strong(libre, pid)) {
+            suivi = &s;
             break;
         }
+    }
+    if (!suivi) std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     // It may have ended before it was in the table: its signal then found nothing to reap.
     RecolteEnfants();
+    return suivi;
 }
 
 }  // namespace
 
-bool LanceProgramme(const std::string& programme, const std::string& argument) {
+bool LanceProgramme(const std::string& programme, const std::string& argument, double attente) {
     if (enregistre) {
         Ouvertures().emplace_back(programme, argument);
         return true;
@@ -374,7 +395,15 @@ bool LanceProgramme(const std::string& programme, const std::string& argument) {
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (r != 0) return false;
-    SuitEnfant(pid);
+    Suivi* suivi = SuitEnfant(pid);
+    for (int fois = 0; suivi && fois < attente * 100; ++fois) {
+        if (suivi->pid.load() == -pid) {
+            const int statut = suivi->statut.load();
+            return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+        }
+        ::usleep(10000);
+        RecolteEnfants();
+    }
     return true;
 }
 

@@ -71,8 +71,10 @@ void FinNotificationDemarrage();
 // The desktop's opener for a document, if the document exists and an opener is installed.
 std::optional<std::string> TrouveOuvreur(const std::string& document);
 // Starts the program with one argument, without a shell and with none of our descriptors; it is reaped as
-// soon as it ends. False if it could not start.
-bool LanceProgramme(const std::string& programme, const std::string& argument);
+// soon as it ends, however many run. False if it could not start, or if it ended with a failure status
+// within attente seconds (real time; an opener that fails does so at once, one that runs a browser may
+// run for long and counts as started).
+bool LanceProgramme(const std::string& programme, const std::string& argument, double attente = 0);
 // In tests: record (program, argument) pairs instead of starting anything.
 void EnregistreOuvertures(bool oui);
 std::vector<std::pair<std::string, std::string>>& Ouvertures();

@@ -91,14 +91,16 @@ void JoueSon(const std::string& nom) {
     frmBase->zefUt.setPropriete1(6);
 }
 
-void OuvreAide(const std::string& cible) {
+bool OuvreAide(const std::string& cible) {
     const auto debut = cible.find_first_not_of(' ');
-    if (debut == std::string::npos) return;
+    if (debut == std::string::npos) return false;
     // The help page must exist for anything to open: the desktop's opener is found through it.
     const auto programme = plat::TrouveOuvreur(cheminAppli + "aidequelvorn/aide.htm");
-    if (!programme) return;
+    if (!programme) return false;
     const auto fin = cible.find_last_not_of(' ');
-    plat::LanceProgramme(*programme, cible.substr(debut, fin - debut + 1));
+    // An opener with nothing to open with fails within a few milliseconds; one starting a browser may run as
+    // long as the browser does.
+    return plat::LanceProgramme(*programme, cible.substr(debut, fin - debut + 1), 0.5);
 }
 
 void Attend(double secondes) {

@@ -185,6 +185,20 @@ TEST(Ouvreur, TheOpenerGetsNoneOfOurDescriptorsAndIsReapedAsSoonAsItEnds) {
     EXPECT_TRUE(Enfants().empty());
 }
 
+// However many openers run at once, each is reaped when it ends: none stays a zombie until we exit.
+TEST(Ouvreur, EveryOpenerIsReapedHoweverManyRunAtOnce) {
+    plat::EnregistreOuvertures(false);
+    bool tous = true;
+    // More than the table holds, all running at once.
+    for (int i = 0; i < 24; ++i) tous = plat::LanceProgramme("/bin/sleep", "2") && tous;
+    plat::EnregistreOuvertures(true);
+    EXPECT_TRUE(tous);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Enfants().empty() && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Enfants(), std::vector<std::string>{});
+}
+
 // The game moves the window in its own pixels; at scale 2 every move is twice as far on the screen, and
 // coming back lands on the very pixel it left, odd or not.
 TEST(Echelle, AMoveIsTimesTheScaleAndComesBackExactly) {
