@@ -106,6 +106,9 @@ void MarqueDemarrageX(SDL_Window* fenetre, const std::string& id);
 void FinDemarrageX(SDL_Window* fenetre, const std::string& id);
 // Raises the window and asks the window manager for the focus (restoring it if minimised).
 void ActiveX(SDL_Window* fenetre, unsigned long temps);
+// A modal window has closed: without a window manager, whose work it is on a desktop, its owner gets the
+// keyboard back (X would hand it to the root window, and the keys to nobody).
+void RendFocusX(SDL_Window* proprietaire);
 // The server time of the player's last press or key in that window, 0 if unknown.
 unsigned long TempsUtilisateurX(SDL_Window* fenetre);
 

@@ -262,6 +262,34 @@ void Clavier(Jeu& jeu, Compte& compte, const Menu& menu) {
     compte.Verifie("Q au menu termine le programme avec le statut 0", statut && *statut == 0);
 }
 
+// ---- The keyboard without a window manager: once a modal window closes, the keys go to the board again.
+
+void Focus(Jeu& jeu, Compte& compte, const Menu& menu) {
+    const plat::Image mess = jeu.Donnee("mess");
+    const auto dialogue = [&](const plat::Image& e) { return MemeZone(e, fenetreMess, mess, 0, 0, 320, 26); };
+    // The pointer off every window: the keys go where the focus is, not under the pointer.
+    jeu.Deplace({5, 5});
+    jeu.Attend("le menu", 10, [&](const plat::Image& e) { return menu.affiche(e); });
+    jeu.Touche("c");
+    // Keys do nothing while a text is typed.
+    jeu.Attend("le menu fermé par C et la consigne écrite", 8, [&](const plat::Image& e) {
+        return !menu.affiche(e) && LigneMontre(e, jeu.Planche(), "DISPOSEZ VOS NAVIRES");
+    });
+    jeu.Touche("Escape");
+    jeu.Attend("la question par Échap après le menu", 5, dialogue);
+    compte.Verifie("sans gestionnaire de fenêtres, le plateau a le clavier une fois le menu fermé", true);
+    jeu.Touche("Escape");
+    jeu.Attend("« Non » par Échap", 5, [&](const plat::Image& e) { return !dialogue(e); });
+    jeu.Touche("ctrl+q");
+    jeu.Attend("la question par Ctrl+Q après la première", 5, dialogue);
+    compte.Verifie("... et de nouveau une fois la question fermée", true);
+    jeu.Touche("Return");
+    jeu.Attend("le menu après « Oui »", 8, [&](const plat::Image& e) { return menu.affiche(e) && !dialogue(e); });
+    jeu.Touche("q");
+    const auto statut = jeu.AttendFin(10);
+    compte.Verifie("Q au menu termine le programme avec le statut 0", statut && *statut == 0);
+}
+
 // ---- Campaign.
 
 void Mission(Jeu& jeu, Compte& compte, const Menu& menu, const std::filesystem::path& construction) {
@@ -355,8 +383,8 @@ void Mission(Jeu& jeu, Compte& compte, const Menu& menu, const std::filesystem::
 int main(int argc, char** argv) {
     using namespace vorn::pilote;
     const std::string partie = argc == 3 ? argv[2] : "";
-    if (partie != "combat" && partie != "mission" && partie != "clavier") {
-        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier\n");
+    if (partie != "combat" && partie != "mission" && partie != "clavier" && partie != "focus") {
+        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier|focus\n");
         return 2;
     }
     const std::filesystem::path construction = std::filesystem::absolute(argv[1]);
@@ -373,6 +401,8 @@ int main(int argc, char** argv) {
                 Combat(jeu, compte, menu);
             else if (partie == "clavier")
                 Clavier(jeu, compte, menu);
+            else if (partie == "focus")
+                Focus(jeu, compte, menu);
             else
                 Mission(jeu, compte, menu, construction);
         } catch (const Echec&) {
