@@ -297,6 +297,7 @@ TEST_F(ClavierPlateau, KeysDoNothingWhereTheMouseDoesNothing) {
         {"tour de l'ennemi", TourCombat, Etat::TirEnnemi, 0, toutes},
         {"rapport", TourCombat, 0, 3, toutes},
         {"texte en cours", Placement, Etat::Occupe, 0, toutes},
+        {"Échap pendant la préparation", Placement, Etat::Preparation, 0, {Touche::Echap}},
         {"combat gagné", TourCombat, Etat::Victoire, 0, toutes},
         {"flotte perdue", TourCombat, Etat::Defaite, 0, toutes},
         {"carte vue pendant le combat", TourMission, 0, 1, toutes},
@@ -328,8 +329,15 @@ TEST_F(ClavierPlateau, KeysDoNothingWhereTheMouseDoesNothing) {
     EXPECT_EQ(tenue.first.flotteX, 5);
 }
 
-// A placement key held down acts once: R does not spin the ship, Enter does not drop it and take it back.
-TEST_F(ClavierPlateau, AHeldPlacementKeyActsOnlyOnce) {
+// After a battle won, the board waits for Escape to go back to the menu.
+void Gagne(FrmBase& b) {
+    TourCombat(b);
+    b.etat = Etat::Victoire;
+}
+
+// A key held down acts once: R does not spin the ship, Enter does not drop it and take it back nor fire
+// again, Escape does not ask the question after going back to the menu.
+TEST_F(ClavierPlateau, AHeldKeyActsOnlyOnce) {
     const struct {
         const char* nom;
         void (*prepare)(FrmBase&);
@@ -340,6 +348,8 @@ TEST_F(ClavierPlateau, AHeldPlacementKeyActsOnlyOnce) {
         {"Entrée pose et ne reprend pas", NavireTenu, Touche::Entree},
         {"1 prend le porte-avions une fois", Placement, Touche::Chiffre1},
         {"A appuie une fois sur ALERTE", FlotteComplete, Touche::A},
+        {"Entrée montre la cible sans tirer", TourCombat, Touche::Entree},
+        {"Échap après la victoire ramène au menu, sans question", Gagne, Touche::Echap},
     };
     for (const auto& c : cas) {
         SCOPED_TRACE(c.nom);
