@@ -26,5 +26,5 @@ if grep -E 'SUMMARY: (AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer)
     exit 1
 fi
 
-# Three readers for 20 s each, side by side: 60 s of fuzzing in all.
-fuzz/run.sh 20 build-fuzz
+# Four readers for 15 s each, side by side: 60 s of fuzzing in all.
+fuzz/run.sh 15 build-fuzz

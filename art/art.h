@@ -52,6 +52,8 @@ Toile heure();
 Toile barreRadar();
 Toile pointeur();
 Toile icone(int taille);
+// The level selector and the random-placement button (board/zonesNiveaux.h).
+Toile niveaux();
 
 // Sounds, written as 16-bit mono WAV files.
 bool ecritSons(const std::string& dossier);

@@ -119,7 +119,8 @@ int main(int argc, char** argv) {
     enregistre(palmares(), "palmares");
     enregistre(heure(), "heure");
     enregistre(barreRadar(), "radar");
-    enregistre(pointeur(), "pointeur", true);  // hot spot (0, 0), the tip of the arrow
+    enregistre(pointeur(), "pointeur", true);
+    enregistre(niveaux(), "niveaux");  // hot spot (0, 0), the tip of the arrow
     for (int taille : {256, 128, 48}) {
         const Toile t = icone(taille);
         const std::string nom = taille == 256 ? "icone" : "icone" + std::to_string(taille);

@@ -22,6 +22,7 @@ std::vector<std::string>* journalTextes = nullptr;
 
 void FrmBase::AfficheTexte(const std::string& texte) {
     if (journalTextes) journalTextes->push_back(texte);
+    texteAffiche = texte;
     pctDisplay.Cls();
     if (texte.empty()) {
         pctDisplay.Refresh();

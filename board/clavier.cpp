@@ -55,7 +55,8 @@ constexpr Raccourci raccourcis[] = {
     {Touche::F3, &FrmBase::imgBTG_Click, 3},   {Touche::T, &FrmBase::imgInter_Click, 0},
     {Touche::S, &FrmBase::imgInter_Click, 1},  {Touche::C, &FrmBase::imgInter_Click, 2},
     {Touche::P, &FrmBase::imgDivers_Click, 0}, {Touche::E, &FrmBase::imgDivers_Click, 1},
-    {Touche::B, &FrmBase::imgDivers_Click, 2},
+    {Touche::B, &FrmBase::imgDivers_Click, 2}, {Touche::N, &FrmBase::imgNiveau_Click, 0},
+    {Touche::H, &FrmBase::imgHasard_Click, 0},
 };
 
 Cellule Decale(Cellule c, Pas p) {

@@ -2,6 +2,7 @@
 #include <array>
 #include <string>
 
+#include "board/zonesNiveaux.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 #include "shell/polices.h"
@@ -62,10 +63,18 @@ FrmBase::FrmBase() : plat::Forme(800, 600), Timer1([this] { Timer1_Timer(); }), 
     place(imgQuitte[0], 784, 1, 17, 16);
     place(imgQuitte[1], 380, 547, 38, 31);
     place(imgBat, 8, 3, 32, 120);
+    place(imgNiveau, zones::niveaux::xSelecteur, zones::niveaux::ySelecteur, zones::niveaux::selecteur(0, 0).w,
+          zones::niveaux::selecteur(0, 0).h);
+    place(imgHasard, zones::niveaux::xHasard, zones::niveaux::yHasard, zones::niveaux::hasard(false).w,
+          zones::niveaux::hasard(false).h);
     place(imgMove, 1, 1, 774, 14);
     for (auto& c : imgBTG) c.ajouteA(pctBH);
     for (auto& c : imgInter) c.ajouteA(pctBH);
     for (auto& c : imgDivers) c.ajouteA(pctBV);
+    imgNiveau.ajouteA(pctBV);
+    // Shown only while the fleet is laid.
+    imgHasard.ajouteA(*this);
+    imgHasard.setVisible(false);
     for (auto& c : imgQuitte) c.ajouteA(*this);
     imgBat.ajouteA(pctEcranG);
     imgBat.setVisible(false);
@@ -87,7 +96,8 @@ FrmBase::FrmBase() : plat::Forme(800, 600), Timer1([this] { Timer1_Timer(); }), 
     setZoneDeplacement(plat::Rect{1, 1, 774, 14});
 
     for (auto* c : {&imgBTG[0], &imgBTG[1], &imgBTG[2], &imgBTG[3], &imgInter[0], &imgInter[1], &imgInter[2],
-                    &imgDivers[0], &imgDivers[1], &imgDivers[2], &imgQuitte[0], &imgQuitte[1], &imgBat})
+                    &imgDivers[0], &imgDivers[1], &imgDivers[2], &imgQuitte[0], &imgQuitte[1], &imgBat, &imgNiveau,
+                    &imgHasard})
         c->pointeur = plat::Pointeur::Jeu;
     RemetTooltips();
     cableControles();
@@ -125,10 +135,14 @@ std::array<Bulle, 12> Bulles(FrmBase& b) {
 
 void FrmBase::RemetTooltips() {
     for (const Bulle& b : Bulles(*this)) b.c.tooltip = b.texte;
+    imgNiveau.tooltip = BulleNiveau();
+    imgHasard.tooltip = "Disposition au hasard (H)";
 }
 
 void FrmBase::EffaceTooltips() {
     for (const Bulle& b : Bulles(*this)) b.c.tooltip.clear();
+    imgNiveau.tooltip.clear();
+    imgHasard.tooltip.clear();
 }
 
 void FrmBase::cableControles() {
@@ -136,6 +150,8 @@ void FrmBase::cableControles() {
     for (int i = 0; i < 3; ++i) imgInter[i].Click = [this, i] { imgInter_Click(i); };
     for (int i = 0; i < 3; ++i) imgDivers[i].Click = [this, i] { imgDivers_Click(i); };
     for (int i = 0; i < 2; ++i) imgQuitte[i].Click = [this, i] { imgQuitte_Click(i); };
+    imgNiveau.Click = [this] { imgNiveau_Click(0); };
+    imgHasard.Click = [this] { imgHasard_Click(0); };
     pctEcranD.MouseDown = [this](int b, int x, int y) { pctEcranD_MouseDown(b, x, y); };
     // The pointer over a screen takes over from its keyboard cursor; the keys go through the handlers
     // themselves and leave it shown.
@@ -218,6 +234,9 @@ void FrmBase::ChargeImages() {
         Sprite(zones::planche::aideEteinte, pctBV, 6, 156);
     else
         Sprite(zones::planche::aideAllumee, pctBV, 6, 156);
+    picNiveaux = plat::Image::Charge(cheminDonnees + "niveaux");
+    AfficheNiveau();
+    FaceHasard(false);
     pctTir.setVisible(true);
     for (plat::Controle* c : {&pctBH, &pctBV, &pctEcranD, &pctEcranG, &pctBat, &pctTir}) c->Refresh();
 }

@@ -16,6 +16,8 @@ void FrmBase::ReprendOptions() {
         aideMasquee = -1;
         EffaceTooltips();
     }
+    niveau = niveauCombat = p.niveau;
+    if (!aideMasquee) RemetTooltips();
 }
 
 void FrmBase::imgDivers_Click(int index) {
@@ -57,7 +59,7 @@ void FrmBase::imgDivers_Click(int index) {
     }
     pctBV.Refresh();
     // Kept for the next run as soon as it changes.
-    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0});
+    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
 }
 
 void FrmBase::imgInter_Click(int index) {
@@ -86,6 +88,7 @@ void FrmBase::imgInter_Click(int index) {
         JoueSon("data0010");
         Sprite(zones::planche::interrupteurAllume, pctBH, 31 * i, 10);
         armesDispo[i] = 0;
+        marquesArmes[i] = 2;
         switch (i) {
             case 0: superTir = -1; break;
             case 1: colSatellite = int32_t(plat::Rnd() * 7) + 1; break;

@@ -54,6 +54,8 @@ void FrmBase::PrepareCarte() {
         const std::string nom = cheminDonnees + "data01" + std::to_string(n);
         pctEcranD.LoadPicture(nom + "0");
         carte = LitFichierCarte(nom + "1");
+        numeroCarte = n;
+        quittees = {};
 
         const PlacementCarte place = PlaceElementsCarte(carte, [] { return plat::Rnd(); });
         for (int32_t y = 0; y <= 8; ++y) {
@@ -96,6 +98,7 @@ void FrmBase::mouvementCarte(int px, int py) {
         AfficheTexte("ARRIVEE AU PORT");
         EscalePort();
         pctEcranD.Refresh();
+        SauveCampagne(false);
     } else if (code == port) {
         AfficheTexte("PORT FERME");
         AfficheTexte("");
@@ -103,16 +106,20 @@ void FrmBase::mouvementCarte(int px, int py) {
         Sprite(zones::planche::eauCarte, pctEcranD, 8 + 32 * flotteX, 3 + 32 * flotteY);
         Sprite(zones::planche::flotte, pctEcranD, 9 + 32 * x, 4 + 32 * y);
         pctEcranD.Refresh();
+        quittees[flotteX][flotteY] = 1;
         if (code == merLibre) {
             AfficheTexte("OK  ");
             AfficheTexte("");
             flotteX = x;
             flotteY = y;
+            SauveCampagne(false);
         } else {
             AfficheTexte("ENNEMI DETECTE");
             AfficheTexte("");
             flotteX = x;
             flotteY = y;
+            // Kept with the fleet as it is before the battle: leaving the battle never escapes it.
+            SauveCampagne(true);
             plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), zones::planche::brouillonCarte.x,
                       zones::planche::brouillonCarte.y);
             FacesCommandes(false);
@@ -147,6 +154,7 @@ void FrmBase::EscalePort() {
     };
     const auto donneArme = [this](int a, int xMarque) {
         armesDispo[a] = Vrai;
+        marquesArmes[a] = 1;
         Sprite(zones::planche::armeDisponible, pctBH, xMarque, 40);
     };
     switch (choix) {
@@ -189,6 +197,97 @@ void FrmBase::RestaureCarte() {
     pctEcranD.Refresh();
     FacesCommandes(true);
     pctBH.Refresh();
+}
+
+EtatCampagne FrmBase::CampagneActuelle(bool combat) const {
+    EtatCampagne e;
+    e.numeroCarte = numeroCarte;
+    e.carte = carte;
+    e.quittees = quittees;
+    e.flotteX = flotteX;
+    e.flotteY = flotteY;
+    e.navireAFlot = navireAFlot;
+    e.navireIntacts = navireIntacts;
+    e.armesDispo = armesDispo;
+    e.marquesArmes = marquesArmes;
+    e.portOuvert = portOuvert ? Vrai : Faux;
+    e.numeroTir = numeroTir;
+    e.escadres = escadresBattues;
+    e.niveau = niveau;
+    // Any other text is a passing one, cleared at once on the map.
+    e.ligne = LignePermise(texteAffiche) ? texteAffiche : std::string();
+    e.combat = combat;
+    return e;
+}
+
+void FrmBase::SauveCampagne(bool combat) {
+    if (campagneGardee) EcritCampagne(CampagneActuelle(combat));
+}
+
+void FrmBase::ReprendCampagne(const EtatCampagne& e) {
+    {
+        const plat::Sablier sablier;
+        // The panel: the view buttons, and what earlier battles and port calls left on it.
+        Sprite(zones::planche::boutonVue(2, false), pctBH, 375, 0);
+        Sprite(zones::planche::boutonVue(3, false), pctBH, 475, 0);
+        Sprite(zones::planche::boutonVue(1, true), pctBH, 275, 0);
+        if (e.escadres > 0) {
+            // As a won battle leaves them: the enemy's panel gone, the alert and the switches off.
+            pctBat.setVisible(false);
+            Sprite(zones::planche::alerteEteinte, pctBH, 206, 1);
+            for (int k = 0; k <= 2; ++k) Sprite(zones::planche::interrupteurEteint, pctBH, 31 * k, 10);
+        }
+        const int xMarque[3] = {8, 39, 70};
+        for (int i = 0; i < 3; ++i) {
+            if (e.marquesArmes[i] == 1) Sprite(zones::planche::armeDisponible, pctBH, xMarque[i], 40);
+            if (e.marquesArmes[i] == 2) Sprite(zones::planche::armeEpuisee, pctBH, xMarque[i], 40);
+        }
+        if (e.numeroTir > 1) AfficheCompteur(e.numeroTir - 1);
+        pctBH.Refresh();
+
+        numeroCarte = e.numeroCarte;
+        carte = e.carte;
+        quittees = e.quittees;
+        flotteX = e.flotteX;
+        flotteY = e.flotteY;
+        navireAFlot = e.navireAFlot;
+        navireIntacts = e.navireIntacts;
+        armesDispo = e.armesDispo;
+        marquesArmes = e.marquesArmes;
+        portOuvert = e.portOuvert;
+        numeroTir = e.numeroTir;
+        escadresBattues = e.escadres;
+        if (e.niveau) niveau = *e.niveau;
+
+        // The map drawn as the moves drew it: the set-up's markers, open water on every square left, the
+        // fleet last.
+        pctEcranD.LoadPicture(cheminDonnees + "data01" + std::to_string(numeroCarte) + "0");
+        for (int32_t y = 0; y <= 8; ++y) {
+            for (int32_t x = 0; x <= 8; ++x) {
+                if (carte[x][y] == amiral) {
+                    Sprite(zones::planche::amiral, pctEcranD, 9 + 32 * x, 4 + 32 * y);
+                } else if (carte[x][y] == port) {
+                    Sprite(zones::planche::masquePort, pctEcranD, 9 + 32 * x, 4 + 32 * y, plat::Rop::Et);
+                    Sprite(zones::planche::port, pctEcranD, 9 + 32 * x, 4 + 32 * y, plat::Rop::Ou);
+                }
+            }
+        }
+        for (int32_t y = 0; y <= 8; ++y)
+            for (int32_t x = 0; x <= 8; ++x)
+                if (quittees[x][y]) Sprite(zones::planche::eauCarte, pctEcranD, 8 + 32 * x, 3 + 32 * y);
+        Sprite(zones::planche::flotte, pctEcranD, 9 + 32 * flotteX, 4 + 32 * flotteY);
+        pctEcranD.Refresh();
+        plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), zones::planche::brouillonCarte.x,
+                  zones::planche::brouillonCarte.y);
+    }
+    AfficheTexte(e.ligne);
+    if (e.combat) {
+        FacesCommandes(false);
+        pctBH.Refresh();
+        etat = Etat::Contact;
+    } else {
+        etat = Etat::Carte;
+    }
 }
 
 void FrmBase::radar_Timer() {

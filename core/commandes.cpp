@@ -35,6 +35,7 @@ void Radar(FrmBase& f, bool enMarche) {
 
 void Alerte(FrmBase& f) {
     if (!f.FlottePosee()) return;
+    f.imgHasard.setVisible(false);
     // The keys act on the enemy's grid from now on.
     f.imgCurseurG.setVisible(false);
     f.AfficheTexte("");

@@ -8,6 +8,8 @@
 #include <vector>
 
 #include "board/zones.h"
+#include "campaign/sauvegarde.h"
+#include "core/ciblage.h"
 #include "core/cibleEnnemi.h"
 #include "core/niveau.h"
 #include "core/types.h"
@@ -47,6 +49,20 @@ public:
     int16_t portOuvert = 0;
     // The opponent the player chose, for the battles to come.
     Niveau niveau = Niveau::normal;
+    // The opponent of the battle under way, taken from niveau when it starts, and what it has seen; between
+    // battles, the level the next one will use.
+    Niveau niveauCombat = Niveau::normal;
+    JournalTirs journalEnnemi;
+    bool combatEnCours = false;
+
+    // ---- The campaign as it is kept between runs, beside the state above.
+    int32_t numeroCarte = 1;     // the map picture drawn, 1..5
+    Carte quittees{};            // 1 on every square the fleet has left (open water is drawn there)
+    std::array<int8_t, 3> marquesArmes{};  // under each weapon switch: 0 no mark, 1 in stock, 2 spent
+    int32_t numeroTir = 1;       // the next shot's number; runs on across a campaign's battles
+    int32_t escadresBattues = 0;  // in this campaign, counted in the records when it ends
+    std::string texteAffiche;    // what the status line shows
+    bool campagneGardee = false;  // each step of the campaign running now is written to its file
 
     // Values that event routines keep between calls, for the life of the window.
     MemoireTir tirCombatStatic, tirMissionStatic;
@@ -67,6 +83,9 @@ public:
     plat::Controle imgBat, imgRadar, imgMove;
     // The keyboard cursor of each screen: a frame around the cell the keys act on, over the screen's picture.
     plat::Controle imgCurseurG, imgCurseurD;
+    // The level selector's click area on the option bar, and the random-placement button beside the panel.
+    plat::Controle imgNiveau, imgHasard;
+    plat::Image picNiveaux;  // the picture "niveaux", loaded with the others
     CtlAnim ctlAnim1, ctlAnim2;
     plat::Zefutil zefUt;
     plat::Minuterie Timer1, radar;
@@ -82,7 +101,8 @@ public:
     // ---- Controller.
     void JouePartie();
     void PartieCombat();
-    void PartieMission();
+    // A new campaign, or the one given taken up where it was left.
+    void PartieMission(const EtatCampagne* reprise = nullptr);
     void RemiseFinPartie();
     // Every ship afloat, unplaced, at full strength.
     void RemetFlotte();
@@ -122,6 +142,13 @@ public:
     void RestaureCarte();
     void EscalePort();
     void radar_Timer();
+    // The campaign as it stands, with a battle begun against the squadron on the fleet's square or not.
+    EtatCampagne CampagneActuelle(bool combat) const;
+    // Writes it when the running campaign is kept.
+    void SauveCampagne(bool combat);
+    // The board and the state back as they were when the campaign was saved; etat 6, or 8 to start again
+    // the battle that had begun.
+    void ReprendCampagne(const EtatCampagne& e);
 
     // ---- Option bar, weapon switches, quit.
     void imgDivers_Click(int index);
@@ -129,6 +156,20 @@ public:
     void imgQuitte_Click(int index);
     // The options kept from an earlier run, over the defaults the window loads with.
     void ReprendOptions();
+    // ---- The computer's level and the fleet laid at random.
+    // The battle is over: the chosen level becomes the one in effect.
+    void FinCombat();
+    // Draws the selector on the option bar: the lever at niveau, the letter of niveauCombat lit.
+    void AfficheNiveau();
+    // Facile, Normal, Difficile in turn; kept with the options; during a game, for the next battle.
+    void imgNiveau_Click(int index);
+    // The level's tooltip, which names it.
+    std::string BulleNiveau() const;
+    void imgHasard_Click(int index);
+    // The random-placement button's picture, raised or pressed.
+    void FaceHasard(bool enfonce);
+    // Lays every ship still on the panel (the one held included) at a random free place, each as a drop by hand.
+    void DispositionHasard();
     // ---- Keys of the game window.
     void Form_KeyDown(const plat::AppuiTouche& touche);
     // Hides the keyboard cursors; the next new battle puts them back on their first cells.

@@ -41,10 +41,26 @@ void FrmBase::JouePartie() {
             Hide();
             return;
         }
+        CampagneLue attente;
+        if (choix == "mission") {
+            attente = LitCampagne();
+            if (attente.etat == CampagneLue::Etat::prete) {
+                const int32_t r = DemandeMess("Reprendre la campagne\r\nen cours ?", "Oui", "Non");
+                // Escape, Ctrl+Q or the window system's close: back to the menu, the campaign kept.
+                if (r < 0) continue;
+                if (r == 1) attente.etat = CampagneLue::Etat::aucune;
+            }
+        }
         etat = Etat::Preparation;
         ChargeImages();
-        if (choix == "combat") PartieCombat();
-        else if (choix == "mission") PartieMission();
+        if (choix == "combat") {
+            PartieCombat();
+        } else if (choix == "mission") {
+            // A file we could not read nor set aside is never written over.
+            campagneGardee = attente.etat != CampagneLue::Etat::intouchable;
+            PartieMission(attente.etat == CampagneLue::Etat::prete ? &attente.campagne : nullptr);
+            campagneGardee = false;
+        }
         RemiseFinPartie();
     }
 }
@@ -62,26 +78,38 @@ void FrmBase::PartieCombat() {
     EchangeSalves(false, n);
     // The counter showed twice the player's shots at the winning one.
     if (etat == Etat::Victoire || etat == Etat::Defaite)
-        EnregistreCombat(etat == Etat::Victoire, uint32_t(n - 1) / 2);
+        EnregistreCombat(etat == Etat::Victoire, uint32_t(n - 1) / 2, niveauCombat);
     colSatellite = -10;
     // A won or lost battle stays on the board until the quit control.
     AttendEtat({Etat::Aucun});
 }
 
-void FrmBase::PartieMission() {
+void FrmBase::PartieMission(const EtatCampagne* reprise) {
     typePartie = "mission";
     modeTir = 0;
-    armesDispo = {0, 0, 0};
     superTir = 0;
     chercheur = 0;
     colSatellite = -10;
     RemetFlotte();
-    PrepareCarte();
-    int32_t n = 1;
-    // Counted in the records only when the campaign ends won or lost, not when it is abandoned.
-    uint32_t escadres = 0;
+    if (reprise) {
+        ReprendCampagne(*reprise);
+    } else {
+        armesDispo = {0, 0, 0};
+        marquesArmes = {0, 0, 0};
+        PrepareCarte();
+        numeroTir = 1;
+        // Counted in the records only when the campaign ends won or lost, also after a quit and a resume.
+        escadresBattues = 0;
+    }
+    bool repris = reprise != nullptr;
     for (;;) {
-        portOuvert = -1;
+        // A resumed leg keeps its port as it was.
+        if (!repris) {
+            portOuvert = -1;
+            SauveCampagne(false);
+        }
+        repris = false;
+        // A resumed battle begun is met again at once (etat 8) and starts again from its set-up.
         AttendEtat({Etat::Aucun, Etat::Contact});
         if (etat == Etat::Aucun) return;
         forceEnnemie = carte[flotteX][flotteY];
@@ -92,16 +120,20 @@ void FrmBase::PartieMission() {
         AttendEtat({Etat::Aucun, Etat::TirEnnemi});
         if (etat == Etat::Aucun) return;
         etat = Etat::MTirEnnemi;
-        EchangeSalves(true, n);
+        EchangeSalves(true, numeroTir);
         if (etat == Etat::Aucun) return;
-        if (etat == Etat::MVictoire) ++escadres;
+        if (etat == Etat::MVictoire) ++escadresBattues;
         if (etat == Etat::Defaite || carte[flotteX][flotteY] == 8) {
-            EnregistreCampagne(etat != Etat::Defaite, escadres);
+            EnregistreCampagne(etat != Etat::Defaite, uint32_t(escadresBattues), niveauCombat);
+            // Counted once: the file goes only after the records are written.
+            if (campagneGardee) EffaceCampagne();
+            campagneGardee = false;
             colSatellite = -10;
             AttendEtat({Etat::Aucun});
             return;
         }
         // The squadron is beaten and the campaign goes on.
+        FinCombat();
         carte[flotteX][flotteY] = 1;
         Fond(zones::fond::ecranD, pctEcranG, 0, 0);
         Sprite(zones::planche::alerteEteinte, pctBH, 206, 1);
@@ -149,11 +181,20 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n) {
 
 void FrmBase::RemiseFinPartie() {
     CacheCurseursClavier();
+    imgHasard.setVisible(false);
+    FinCombat();
     pctTir.setVisible(false);
     pctTir.Move(295, 17, 212, 35);
     pctBat.setVisible(false);
     imgRadar.setVisible(false);
     radar.setEnabled(false);
+}
+
+void FrmBase::FinCombat() {
+    // A level chosen during the battle is now the one in effect.
+    combatEnCours = false;
+    niveauCombat = niveau;
+    AfficheNiveau();
 }
 
 void FrmBase::AfficheCompteur(int32_t n) {

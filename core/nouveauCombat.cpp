@@ -10,6 +10,11 @@ void FrmBase::NouveauCombat() {
     grilleEnnemi = {};
     grilleJoueur = {};
     for (int32_t k = 1; k <= 5; ++k) navirePose[k] = 0;
+    // A level chosen during a game takes effect here, at the next battle.
+    niveauCombat = niveau;
+    combatEnCours = true;
+    journalEnnemi.Efface();
+    AfficheNiveau();
 
     // One 40-pixel ship picture per enemy ship, whatever ships make up the fleet.
     pctBat.Move(pctBat.left(), pctBat.top(), 40 * forceEnnemie, pctBat.height());
@@ -35,7 +40,10 @@ void FrmBase::NouveauCombat() {
     AfficheTexte("DISPOSEZ VOS NAVIRES");
     navireChoisi = -1;
     sensNavire = 0;
-    if (etat != Etat::Aucun) etat = Etat::Placement;
+    if (etat != Etat::Aucun) {
+        etat = Etat::Placement;
+        imgHasard.setVisible(true);
+    }
 }
 
 void FrmBase::PlaceEnnemis() {

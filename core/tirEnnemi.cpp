@@ -76,7 +76,10 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
                                  plat::DoEvents();
                                  return f.etat == Etat::Aucun;
                              }};
-    const auto cible = ChoisitCible(f.grilleJoueur, m, f.modeTir, strategieRecherche, source);
+    // The other levels see nothing but their own record: they never wait on the player, nor look at the grid.
+    const auto cible = f.niveauCombat == Niveau::normal
+                           ? ChoisitCible(f.grilleJoueur, m, f.modeTir, strategieRecherche, source)
+                           : std::optional{ChoisitCibleNiveau(f.niveauCombat, f.journalEnnemi, plat::Rnd)};
     if (!cible) return;
     const int32_t x = cible->x, y = cible->y;
     const int px = 8 + 32 * x, py = 3 + 32 * y;
@@ -86,6 +89,7 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
         if (Abandon(f)) return;
         JoueSon("data0008");
         f.grilleJoueur[x][y] = -1;
+        f.journalEnnemi.Note({*cible, 0, false});
         f.Sprite(zones::planche::rate, f.pctEcranG, px, py);
         f.pctEcranG.Refresh();
         f.AfficheTexte("A VOUS");
@@ -112,6 +116,7 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
         message = textesNavire[k].dernier;
         if (mission) f.navireAFlot[k] = 0;
     }
+    f.journalEnnemi.Note({*cible, NavireNomme(k), f.navireIntacts[k] == 0});
     f.AfficheTexte(message);
     const bool detruite = FlotteDetruite(f.grilleJoueur);
     AttendDepuis(t0, 1.4);

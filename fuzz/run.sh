@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the map, settings, options and records fuzz targets with clang (libFuzzer, AddressSanitizer,
+# Builds the map, settings, options and records, and kept campaign fuzz targets with clang (libFuzzer, AddressSanitizer,
 # UndefinedBehaviorSanitizer) and runs them side by side for a bounded time, each on a copy of its seed corpus
 # so that the repository's corpus never changes. Any crash, hang or sanitizer report fails; its input is kept
 # in the build folder.
-# Usage: fuzz/run.sh [seconds per target, default 20] [build folder, default build-fuzz]
+# Usage: fuzz/run.sh [seconds per target, default 15] [build folder, default build-fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-duree=${1:-20}
+duree=${1:-15}
 dossier=$(realpath -m "${2:-build-fuzz}")
 mkdir -p "$dossier"
 
@@ -20,14 +20,18 @@ c2=$!
 clang++ "${drapeaux[@]}" fuzz/fuzz_options.cpp shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp \
     platform/fichiers.cpp -o "$dossier/fuzz_options" &
 c3=$!
+clang++ "${drapeaux[@]}" fuzz/fuzz_campagne.cpp campaign/sauvegarde.cpp shell/fichierCles.cpp \
+    platform/fichiers.cpp -o "$dossier/fuzz_campagne" &
+c4=$!
 wait $c1
 wait $c2
 wait $c3
+wait $c4
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 pids=()
-cibles=(carte reglage options)
+cibles=(carte reglage options campagne)
 for cible in "${cibles[@]}"; do
     rm -rf "$dossier/corpus-$cible" "$dossier/trouve-$cible"
     cp -r "fuzz/corpus/$cible" "$dossier/corpus-$cible"

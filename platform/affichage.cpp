@@ -88,8 +88,9 @@ void Initialise(int largeurMax, int hauteurMax) {
     SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
     // A turn-based game left at its menu must not keep the screen awake.
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    // Nothing is kept between runs but the settings file, written at start: a terminate or interrupt
-    // signal may end the process at once, as it does for any program (a logout must not hang on us).
+    // What is kept between runs (settings, options, records, the campaign at its last step) is written
+    // atomically as it changes: a terminate, hang-up or interrupt signal may end the process at once, as it
+    // does for any program (a logout must not hang on us).
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     {
         const ClasseFenetres classe;

@@ -63,8 +63,12 @@ void FrmMess::Bout_Click(int index) {
     Hide();
 }
 
-int32_t AfficheMess(const std::string& texte, const std::string& bouton1, const std::string& bouton2) {
+namespace {
+
+int32_t Question(const std::string& texte, const std::string& bouton1, const std::string& bouton2,
+                 bool fermetureSansReponse) {
     auto f = std::make_unique<FrmMess>();
+    if (fermetureSansReponse) f->surFermeture = [p = f.get()] { p->Bout_Click(-1); };
     f->lbMess.setCaption(texte);
     if (!bouton1.empty() && !bouton2.empty()) {
         f->lbBout[0].setCaption(bouton1);
@@ -87,6 +91,16 @@ int32_t AfficheMess(const std::string& texte, const std::string& bouton1, const 
     f.reset();
     if (premierPlan && frmBase) frmBase->setToujoursDessus(true);
     return resultat;
+}
+
+}  // namespace
+
+int32_t AfficheMess(const std::string& texte, const std::string& bouton1, const std::string& bouton2) {
+    return Question(texte, bouton1, bouton2, false);
+}
+
+int32_t DemandeMess(const std::string& texte, const std::string& bouton1, const std::string& bouton2) {
+    return Question(texte, bouton1, bouton2, true);
 }
 
 }  // namespace vorn

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "board/zones.h"
+#include "campaign/sauvegarde.h"
 #include "core/frmBase.h"
 #include "platform/affichage.h"
 #include "platform/fichiers.h"
@@ -134,7 +135,7 @@ int Main() {
                      verrou.raison().c_str());
     }
     // What a write ended by a signal or a power cut left behind.
-    for (const auto& fichier : {FichierPalmares(), FichierPreferences()})
+    for (const auto& fichier : {FichierPalmares(), FichierPreferences(), FichierCampagne()})
         if (fichier) plat::BalaieTemporaires(*fichier);
     try {
         FixeChemins(plat::DossierExecutable());

@@ -31,6 +31,8 @@ bool OuvreAide(const std::string& cible);
 void Attend(double secondes);
 // Modal question; the index of the button clicked (0 or 1).
 int32_t AfficheMess(const std::string& texte, const std::string& bouton1, const std::string& bouton2);
+// The same question, where Escape, Ctrl+Q and the window system's close answer neither button: -1.
+int32_t DemandeMess(const std::string& texte, const std::string& bouton1, const std::string& bouton2);
 
 // Web pages of the intro window's two links.
 extern const char* const lienIntro[2];

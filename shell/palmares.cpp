@@ -18,7 +18,7 @@
 namespace vorn {
 namespace {
 
-// Six short lines; kept names of another version leave plenty of room.
+// Eighteen short lines; kept names of another version leave plenty of room.
 constexpr std::size_t octetsMax = 16 * 1024;
 
 struct Compteur {
@@ -31,6 +31,23 @@ constexpr std::array<Compteur, 6> compteurs{{{"combats_gagnes", &Palmares::comba
                                              {"campagnes_gagnees", &Palmares::campagnesGagnees},
                                              {"campagnes_perdues", &Palmares::campagnesPerdues},
                                              {"escadres_battues", &Palmares::escadresBattues}}};
+
+// The counters of the other levels: the same names, with the level after them.
+struct CompteurNiveau {
+    std::string_view nom;
+    uint32_t ScoresNiveau::*valeur;
+};
+constexpr std::array<CompteurNiveau, 6> compteursNiveau{{{"combats_gagnes", &ScoresNiveau::combatsGagnes},
+                                                         {"combats_perdus", &ScoresNiveau::combatsPerdus},
+                                                         {"moins_de_tirs", &ScoresNiveau::moinsDeTirs},
+                                                         {"campagnes_gagnees", &ScoresNiveau::campagnesGagnees},
+                                                         {"campagnes_perdues", &ScoresNiveau::campagnesPerdues},
+                                                         {"escadres_battues", &ScoresNiveau::escadresBattues}}};
+struct AutreNiveau {
+    std::string_view suffixe;
+    ScoresNiveau Palmares::*scores;
+};
+constexpr std::array<AutreNiveau, 2> autresNiveaux{{{"_facile", &Palmares::facile}, {"_difficile", &Palmares::difficile}}};
 
 void Ajoute(uint32_t& compteur, uint32_t n) {
     compteur = n > std::numeric_limits<uint32_t>::max() - compteur ? std::numeric_limits<uint32_t>::max()
@@ -69,7 +86,11 @@ void Enregistre(const std::function<void(Palmares&)>& compte) {
 
 }  // namespace
 
-void CompteCombat(Palmares& p, bool gagne, uint32_t tirs) {
+namespace {
+
+// Normal's counters stand in Palmares itself, the others' in a ScoresNiveau: both have the same names.
+template <typename S>
+void CompteCombatDans(S& p, bool gagne, uint32_t tirs) {
     if (!gagne) {
         Ajoute(p.combatsPerdus, 1);
         return;
@@ -78,9 +99,31 @@ void CompteCombat(Palmares& p, bool gagne, uint32_t tirs) {
     if (p.moinsDeTirs == 0 || tirs < p.moinsDeTirs) p.moinsDeTirs = tirs;
 }
 
-void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres) {
+template <typename S>
+void CompteCampagneDans(S& p, bool gagnee, uint32_t escadres) {
     Ajoute(gagnee ? p.campagnesGagnees : p.campagnesPerdues, 1);
     Ajoute(p.escadresBattues, escadres);
+}
+
+}  // namespace
+
+void CompteCombat(Palmares& p, bool gagne, uint32_t tirs, Niveau n) {
+    if (n == Niveau::facile) CompteCombatDans(p.facile, gagne, tirs);
+    else if (n == Niveau::difficile) CompteCombatDans(p.difficile, gagne, tirs);
+    else CompteCombatDans(p, gagne, tirs);
+}
+
+void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres, Niveau n) {
+    if (n == Niveau::facile) CompteCampagneDans(p.facile, gagnee, escadres);
+    else if (n == Niveau::difficile) CompteCampagneDans(p.difficile, gagnee, escadres);
+    else CompteCampagneDans(p, gagnee, escadres);
+}
+
+ScoresNiveau ScoresDe(const Palmares& p, Niveau n) {
+    if (n == Niveau::facile) return p.facile;
+    if (n == Niveau::difficile) return p.difficile;
+    return {p.combatsGagnes, p.combatsPerdus, p.moinsDeTirs, p.campagnesGagnees, p.campagnesPerdues,
+            p.escadresBattues};
 }
 
 std::optional<std::filesystem::path> FichierPalmares() {
@@ -104,6 +147,20 @@ std::optional<Palmares> DecodePalmares(std::string_view texte) {
         p.*c.valeur = *v;
         noms.push_back(c.nom);
     }
+    std::vector<std::string> nomsNiveaux;
+    for (const AutreNiveau& n : autresNiveaux)
+        for (const CompteurNiveau& c : compteursNiveau) nomsNiveaux.push_back(std::string(c.nom) + std::string(n.suffixe));
+    size_t i = 0;
+    for (const AutreNiveau& n : autresNiveaux)
+        for (const CompteurNiveau& c : compteursNiveau) {
+            const std::string& nom = nomsNiveaux[i++];
+            const auto it = std::find_if(cles->begin(), cles->end(), [&](const Cle& k) { return k.nom == nom; });
+            if (it == cles->end()) continue;
+            const auto v = Nombre(it->valeur);
+            if (!v) return std::nullopt;
+            (p.*n.scores).*c.valeur = *v;
+        }
+    for (const std::string& nom : nomsNiveaux) noms.push_back(nom);
     p.autres = AutresCles(*cles, noms);
     return p;
 }
@@ -111,9 +168,12 @@ std::optional<Palmares> DecodePalmares(std::string_view texte) {
 std::string EncodePalmares(const Palmares& p) {
     std::vector<Cle> cles;
     for (const Compteur& c : compteurs) cles.push_back({std::string(c.nom), std::to_string(p.*c.valeur)});
+    for (const AutreNiveau& n : autresNiveaux)
+        for (const CompteurNiveau& c : compteursNiveau)
+            cles.push_back({std::string(c.nom) + std::string(n.suffixe), std::to_string((p.*n.scores).*c.valeur)});
     cles.insert(cles.end(), p.autres.begin(), p.autres.end());
     return AssembleCles(
-        {"QuelVorn : les états de service du commandant.",
+        {"QuelVorn : les états de service du commandant, au niveau Normal ; _facile et _difficile : aux deux autres.",
          "moins_de_tirs : vos tirs dans le combat simple gagné le plus vite (0 : aucun encore).",
          "Effacer ce fichier remet tout à zéro."},
         cles);
@@ -156,12 +216,12 @@ std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const pl
 
 }  // namespace
 
-void EnregistreCombat(bool gagne, uint32_t tirs) {
-    Enregistre([&](Palmares& p) { CompteCombat(p, gagne, tirs); });
+void EnregistreCombat(bool gagne, uint32_t tirs, Niveau n) {
+    Enregistre([&](Palmares& p) { CompteCombat(p, gagne, tirs, n); });
 }
 
-void EnregistreCampagne(bool gagnee, uint32_t escadres) {
-    Enregistre([&](Palmares& p) { CompteCampagne(p, gagnee, escadres); });
+void EnregistreCampagne(bool gagnee, uint32_t escadres, Niveau n) {
+    Enregistre([&](Palmares& p) { CompteCampagne(p, gagnee, escadres, n); });
 }
 
 std::string_view VersionJeu() {

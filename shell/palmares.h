@@ -8,12 +8,25 @@
 #include <string_view>
 #include <vector>
 
+#include "core/niveau.h"
 #include "shell/fichierCles.h"
 
 namespace vorn {
 
+// The records of the Facile and Difficile levels: the same counters as Normal's below.
+struct ScoresNiveau {
+    uint32_t combatsGagnes = 0;
+    uint32_t combatsPerdus = 0;
+    uint32_t moinsDeTirs = 0;
+    uint32_t campagnesGagnees = 0;
+    uint32_t campagnesPerdues = 0;
+    uint32_t escadresBattues = 0;
+    bool operator==(const ScoresNiveau&) const = default;
+};
+
 // Counted only for games that end by a victory or a defeat; an abandoned game counts for nothing, the
-// squadrons beaten during an abandoned campaign included. Counters stop at their largest value.
+// squadrons beaten during an abandoned campaign included. Counters stop at their largest value. The counters
+// at the top are the Normal level's: a file written before the levels existed holds them alone.
 struct Palmares {
     uint32_t combatsGagnes = 0;  // single battles ("combat" in the menu)
     uint32_t combatsPerdus = 0;
@@ -21,20 +34,24 @@ struct Palmares {
     uint32_t campagnesGagnees = 0;  // the flagship's squadron beaten
     uint32_t campagnesPerdues = 0;  // the fleet lost
     uint32_t escadresBattues = 0;   // battles won in campaigns that ended, the flagship's included
+    ScoresNiveau facile, difficile;
     std::vector<Cle> autres;        // names of another version of the game, kept as they are
     bool operator==(const Palmares&) const = default;
 };
 
-// A single battle ended: won in that many shots of the player, or lost.
-void CompteCombat(Palmares& p, bool gagne, uint32_t tirs);
-// A campaign ended, won or lost, after beating that many squadrons (the flagship's included).
-void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres);
+// A single battle ended: won in that many shots of the player, or lost; at that level.
+void CompteCombat(Palmares& p, bool gagne, uint32_t tirs, Niveau n = Niveau::normal);
+// A campaign ended, won or lost, after beating that many squadrons (the flagship's included); at that level.
+void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres, Niveau n = Niveau::normal);
+// One level's counters.
+ScoresNiveau ScoresDe(const Palmares& p, Niveau n);
 
 // $XDG_DATA_HOME/quelvorn/palmares (~/.local/share/... by default); nullopt when the player has no home.
 std::optional<std::filesystem::path> FichierPalmares();
 
-// nullopt unless the text is a whole records file as the game writes it: every counter once, in decimal,
-// the last line ended (a file cut short is not taken for smaller records).
+// nullopt unless the text is a whole records file as the game writes it: every Normal counter once, in
+// decimal, the last line ended (a file cut short is not taken for smaller records). The Facile and Difficile
+// counters are zero when absent (a file of before the levels) and must be decimal when present.
 std::optional<Palmares> DecodePalmares(std::string_view texte);
 std::string EncodePalmares(const Palmares& p);
 
@@ -43,8 +60,8 @@ std::string EncodePalmares(const Palmares& p);
 // starts again from zero. nullopt when the file is there but could not be read: it is left alone.
 std::optional<Palmares> LitPalmares();
 // Reads, counts, and writes atomically; nothing is written over a file that could not be read.
-void EnregistreCombat(bool gagne, uint32_t tirs);
-void EnregistreCampagne(bool gagnee, uint32_t escadres);
+void EnregistreCombat(bool gagne, uint32_t tirs, Niveau n = Niveau::normal);
+void EnregistreCampagne(bool gagnee, uint32_t escadres, Niveau n = Niveau::normal);
 
 // The game's version, the project's own.
 std::string_view VersionJeu();

@@ -26,36 +26,57 @@ PanneauPalmares::PanneauPalmares(plat::Forme& intro) {
     pctPalmares.Move(x, y, 360, 236);
     pctPalmares.faitSurface({0, 0, 0});
     pctPalmares.LoadPicture(cheminDonnees + "palmares");
-    DessinePalmares(pctPalmares.pic(), LitPalmares().value_or(Palmares{}), VersionJeu());
+    const CampagneLue campagne = LitCampagne();
+    DessinePalmares(pctPalmares.pic(), LitPalmares().value_or(Palmares{}), VersionJeu(),
+                    campagne.etat == CampagneLue::Etat::prete ? &campagne.campagne : nullptr);
     pctPalmares.Refresh();
     pctPalmares.ajouteA(intro);
 }
 
-void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version) {
+std::string LigneCampagne(const EtatCampagne& e) {
+    const std::string n = std::to_string(e.escadres);
+    return "en cours : carte " + std::to_string(e.numeroCarte) + ", " + n +
+           (e.escadres > 1 ? " escadres battues" : " escadre battue");
+}
+
+void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version,
+                     const EtatCampagne* enCours) {
     const Polices& f = polices();
+    // One column per level, the figures right-aligned under its name.
+    constexpr int colonnes[3] = {droite - 112, droite - 56, droite};
+    constexpr Niveau niveaux[3] = {Niveau::facile, Niveau::normal, Niveau::difficile};
     int ligne = haut;
-    auto titre = [&](const char* texte) {
-        cible.texte(gauche, ligne, texte, *f.arialGras975, phosphoreVif);
-        ligne += interligne;
-    };
-    auto rang = [&](const char* nom, const std::string& valeur) {
-        cible.texte(gauche + 14, ligne, nom, *f.arial975, phosphore);
-        cible.texte(droite - f.arialGras975->largeurTexte(valeur), ligne, valeur, *f.arialGras975,
+    const char* noms[3] = {"Facile", "Normal", "Difficile"};
+    cible.texte(gauche, ligne, "NIVEAU", *f.arialGras975, phosphoreVif);
+    for (int k = 0; k < 3; ++k)
+        cible.texte(colonnes[k] - f.arialGras975->largeurTexte(noms[k]), ligne, noms[k], *f.arialGras975,
                     phosphoreVif);
+    ligne += interligne + 2;
+    const auto rang = [&](const char* nom, auto valeur) {
+        cible.texte(gauche, ligne, nom, *f.arial975, phosphore);
+        for (int k = 0; k < 3; ++k) {
+            const std::string v = valeur(ScoresDe(p, niveaux[k]));
+            cible.texte(colonnes[k] - f.arialGras975->largeurTexte(v), ligne, v, *f.arialGras975, phosphoreVif);
+        }
         ligne += interligne;
     };
-    titre("COMBAT SIMPLE");
-    rang("Victoires", std::to_string(p.combatsGagnes));
-    rang("Défaites", std::to_string(p.combatsPerdus));
+    const auto nombre = [](uint32_t ScoresNiveau::*m) {
+        return [m](const ScoresNiveau& s) { return std::to_string(s.*m); };
+    };
+    rang("Combats gagnés", nombre(&ScoresNiveau::combatsGagnes));
+    rang("Combats perdus", nombre(&ScoresNiveau::combatsPerdus));
     // None before the first combat won.
-    const std::string tirs = std::to_string(p.moinsDeTirs) + (p.moinsDeTirs == 1 ? " tir" : " tirs");
-    rang("Victoire avec le moins de tirs", p.moinsDeTirs ? tirs : "—");
-    ligne += 4;
-    titre("MISSION");
-    rang("Campagnes gagnées", std::to_string(p.campagnesGagnees));
-    rang("Campagnes perdues", std::to_string(p.campagnesPerdues));
-    rang("Escadres battues", std::to_string(p.escadresBattues));
-    cible.texte(gauche, ligne + 2, "Tirs : vos coups dans un combat simple gagné.", *f.bulles,
+    rang("Moins de tirs", [](const ScoresNiveau& s) { return s.moinsDeTirs ? std::to_string(s.moinsDeTirs) : "—"; });
+    ligne += 3;
+    rang("Campagnes gagnées", nombre(&ScoresNiveau::campagnesGagnees));
+    rang("Campagnes perdues", nombre(&ScoresNiveau::campagnesPerdues));
+    rang("Escadres battues", nombre(&ScoresNiveau::escadresBattues));
+    // Under the note, right-aligned: the campaign waiting to be resumed.
+    if (enCours) {
+        const std::string l = LigneCampagne(*enCours);
+        cible.texte(droite - f.bulles->largeurTexte(l), ligne + 2 + interligne, l, *f.bulles, phosphoreVif);
+    }
+    cible.texte(gauche, ligne + 2, "Moins de tirs : vos coups dans un combat simple gagné.", *f.bulles,
                 phosphoreTerne);
     const std::string v = "Version " + std::string(version);
     const zones::Zone& fente = zones::palmares::version;

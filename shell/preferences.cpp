@@ -1,6 +1,7 @@
-// The three options of the option bar, kept from one run to the next in a small file of their own.
+// The options of the option bar, kept from one run to the next in a small file of their own.
 #include "shell/preferences.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 
@@ -23,20 +24,31 @@ constexpr std::array<Option, 3> options{{{"premier_plan", &Preferences::premierP
                                          {"effets_sonores", &Preferences::sonCoupe, false},
                                          {"aide_boutons", &Preferences::aideMasquee, false}}};
 
+// The level by its name in the file; a file without the line was written before levels existed: Normal.
+constexpr std::string_view nomNiveau = "niveau";
+constexpr std::array<std::string_view, 3> nomsNiveaux{"facile", "normal", "difficile"};
+
 std::vector<std::string_view> Noms() {
     std::vector<std::string_view> noms;
     for (const Option& o : options) noms.push_back(o.nom);
+    noms.push_back(nomNiveau);
     return noms;
 }
 
 std::optional<Preferences> Decode(const std::vector<Cle>& cles) {
     Preferences p;
-    for (const Cle& c : cles)
+    for (const Cle& c : cles) {
+        if (c.nom == nomNiveau) {
+            const auto n = std::find(nomsNiveaux.begin(), nomsNiveaux.end(), c.valeur);
+            if (n == nomsNiveaux.end()) return std::nullopt;
+            p.niveau = static_cast<Niveau>(n - nomsNiveaux.begin());
+        }
         for (const Option& o : options) {
             if (c.nom != o.nom) continue;
             if (c.valeur != "0" && c.valeur != "1") return std::nullopt;
             p.*o.valeur = (c.valeur == "1") == o.allumeeSiVrai;
         }
+    }
     return p;
 }
 
@@ -57,10 +69,12 @@ std::string EncodePreferences(const Preferences& p, std::string_view ancien) {
     std::vector<Cle> cles;
     for (const Option& o : options)
         cles.push_back({std::string(o.nom), p.*o.valeur == o.allumeeSiVrai ? "1" : "0"});
+    cles.push_back({std::string(nomNiveau), std::string(nomsNiveaux[static_cast<size_t>(p.niveau)])});
     if (const auto vieilles = DecoupeCles(ancien); vieilles && Decode(*vieilles)) {
         for (Cle& c : AutresCles(*vieilles, Noms())) cles.push_back(std::move(c));
     }
-    return AssembleCles({"QuelVorn : les options de la barre verticale, 1 allumée, 0 éteinte.",
+    return AssembleCles({"QuelVorn : les options de la barre verticale, 1 allumée, 0 éteinte ;",
+                         "niveau de l'adversaire : facile, normal ou difficile.",
                          "Effacer ce fichier rend les options de départ."},
                         cles);
 }

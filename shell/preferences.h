@@ -1,10 +1,12 @@
-// The three options of the option bar, kept from one run to the next in a small file of their own.
+// The options of the option bar, kept from one run to the next in a small file of their own.
 #pragma once
 
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "core/niveau.h"
 
 namespace vorn {
 
@@ -13,6 +15,7 @@ struct Preferences {
     bool premierPlan = false;  // "Premier plan" on
     bool sonCoupe = false;     // "Effets sonores" off
     bool aideMasquee = false;  // "Afficher l'aide liée aux boutons" off
+    Niveau niveau = Niveau::normal;  // the computer's level, chosen on the bar
     bool operator==(const Preferences&) const = default;
 };
 
@@ -20,7 +23,7 @@ struct Preferences {
 std::optional<std::filesystem::path> FichierPreferences();
 
 // The file's options; the defaults, all of them, when the text is not a well-formed options file (another
-// line, a value other than 0 or 1...). Names the game does not know are allowed.
+// line, a value other than 0 or 1, a level other than facile, normal or difficile...). Names the game does not know are allowed.
 Preferences DecodePreferences(std::string_view texte);
 // The file to write: the options, then the names of the old text that the game does not know, kept in
 // their order (none when the old text is not well formed).

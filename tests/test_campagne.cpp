@@ -51,6 +51,8 @@ TEST_F(CampagneMenu, EachSquadronMetStartsABattleOfItsStrength) {
         SCOPED_TRACE(c.nom);
         Tirages(c.tirages);
         textes.clear();
+        // Each case a new campaign: the one the last case left is not resumed.
+        std::filesystem::remove(*FichierCampagne());
         int32_t force = 0;
         Quand(MenuOuvert, [] { ClicMenu(1); });
         for (const auto& [x, y] : c.chemin)

@@ -195,12 +195,13 @@ class PalmaresParties : public Campagne {
         Quand([] { return true; }, [] { ClicBase(792, 9); });
         Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); });
     }
-    // A campaign on the short map, and the fleet's first move.
-    void Mission(int x, int y) {
+    // A campaign on the short map, and the fleet's first move; a new one when a kept campaign waits.
+    void Mission(int x, int y, bool refuseReprise = false) {
         Quand(MenuOuvert, [this] {
             Tirages(tiragesCarteCourte);
             ClicMenu(1);
         });
+        if (refuseReprise) Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 232, 115); }, "non");
         Quand([] { return EtatEst(Etat::Carte); }, [x, y] { ClicBase(XCaseD(x), YCase(y)); });
     }
     Joueur joueur;
@@ -233,12 +234,12 @@ TEST_F(PalmaresParties, CombatsCountOnceWhenWonOrLostAndNotWhenAbandoned) {
 }
 
 TEST_F(PalmaresParties, CampaignsCountTheirSquadronsOnlyWhenTheyEndWonOrLost) {
-    // A squadron beaten, then the campaign abandoned on the map: nothing at all.
+    // A squadron beaten, then the campaign abandoned on the map and never resumed: nothing at all.
     Mission(0, 1);
     Quand([] { return EtatEst(Etat::Carte); }, [] {});
     Abandonne();
     // The escort beaten, then the flagship: won, two squadrons, and nothing counted before the end.
-    Mission(0, 1);
+    Mission(0, 1, true);
     Quand([] { return EtatEst(Etat::Carte); },
           [] {
               EXPECT_FALSE(std::filesystem::exists(*FichierPalmares()));
@@ -335,11 +336,26 @@ TEST_F(Informations, ThePanelShowsTheVersionAndTheKeptRecordsZerosOnAFirstRun) {
     montre();
     Quand(MenuOuvert, [&] { Ecrit(fichier, EncodePalmares(garde)); });
     montre();
+    // A campaign waits: one line more about it.
+    EtatCampagne campagne;
+    campagne.numeroCarte = 4;
+    campagne.carte[2][2] = 1;
+    campagne.carte[5][5] = 8;
+    campagne.flotteX = campagne.flotteY = 2;
+    campagne.navireAFlot = {0, -1, -1, -1, -1, -1};
+    campagne.navireIntacts = {0, 5, 4, 3, 2, 2};
+    campagne.escadres = 2;
+    Quand(MenuOuvert, [&] { ASSERT_TRUE(EcritCampagne(campagne)); });
+    montre();
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
     EXPECT_TRUE(ScriptFini());
     EXPECT_FALSE(panneauAuDemarrage);
-    ASSERT_EQ(vus.size(), 2u);
+    ASSERT_EQ(vus.size(), 3u);
+    EXPECT_EQ(LigneCampagne(campagne), "en cours : carte 4, 2 escadres battues");
+    campagne.escadres = 1;
+    EXPECT_EQ(LigneCampagne(campagne), "en cours : carte 4, 1 escadre battue");
+    campagne.escadres = 2;
     const plat::Image nu = plat::Image::Charge(cheminDonnees + "palmares");
     for (const auto& [image, p] : {std::pair{vus[0], Palmares{}}, std::pair{vus[1], garde}}) {
         plat::Image attendu = nu;
@@ -348,6 +364,10 @@ TEST_F(Informations, ThePanelShowsTheVersionAndTheKeptRecordsZerosOnAFirstRun) {
         EXPECT_FALSE(image.memeRegion(0, 0, nu, 0, 0, 360, 236)) << "un panneau sans rien d'écrit";
     }
     EXPECT_FALSE(vus[0].memeRegion(0, 0, vus[1], 0, 0, 360, 236));
+    plat::Image avecCampagne = nu;
+    DessinePalmares(avecCampagne, garde, VersionJeu(), &campagne);
+    EXPECT_TRUE(vus[2].memeRegion(0, 0, avecCampagne, 0, 0, 360, 236));
+    EXPECT_FALSE(vus[2].memeRegion(0, 0, vus[1], 0, 0, 360, 236)) << "la ligne de la campagne manque";
     EXPECT_EQ(VersionJeu(), VORN_VERSION_ATTENDUE);
 }
 

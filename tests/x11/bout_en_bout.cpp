@@ -1,8 +1,13 @@
 // The built game in a real X server, played with real input and checked on screenshots: a combat from the
 // menu to the quit question, a campaign walk from the menu to the first squadron met, and under a window
-// manager the keys alone: the menu, the fleet laid, the alert, a shot, and the quit question.
-// Usage: quelvorn-x11 <build folder> combat|mission|clavier
+// manager the keys alone: the menu, the fleet laid, the alert, a shot, and the quit question; and a campaign
+// killed on the map (SIGKILL, SIGTERM, SIGHUP), started again and resumed each time.
+// Usage: quelvorn-x11 <build folder> combat|mission|clavier|reprise|focus
+#include <signal.h>
+#include <stdlib.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -377,14 +382,101 @@ void Mission(Jeu& jeu, Compte& compte, const Menu& menu, const std::filesystem::
     QuitteParLaQuestion(jeu, compte, menu);
 }
 
+// ---- A campaign that outlives its process.
+
+// Runs of the same player (one data folder) killed on the map by each signal in turn: every new run's MISSION
+// asks, and "Oui" shows the map, the panel and the status line as they were at the kill.
+void Reprise(const std::filesystem::path& construction, Compte& compte) {
+    std::string modele = (std::filesystem::temp_directory_path() / "quelvorn-reprise-XXXXXX").string();
+    if (!mkdtemp(modele.data())) throw Echec("dossier temporaire impossible");
+    const std::filesystem::path donnees = modele;
+    const std::vector<std::pair<std::string, std::string>> env = {{"XDG_DATA_HOME", donnees.string()}};
+    const MissionRejouee rejeu = RejoueMission(graineMission, construction / "VornData");
+    const Point depart{rejeu.place.flotteX, rejeu.place.flotteY};
+    const std::vector<Point> chemin = CheminVersEscadre(rejeu.carte, depart);
+    if (chemin.size() < 2) throw Echec("pas de mer libre à côté du départ");
+    // Back and forth between the start and its open-sea neighbour.
+    const Point cases[2] = {chemin[0], depart};
+    const struct {
+        int signal;
+        const char* nom;
+    } signaux[] = {{SIGKILL, "SIGKILL"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"}};
+    // The right screen, the top bar and the status line of the last run, as the kill left them.
+    struct Zone {
+        Point a;
+        int w, h;
+        const char* nom;
+    };
+    const Zone zones[] = {{ecranDroit, 308, 294, "la carte"},
+                          {barreHaute, 580, 51, "le panneau"},
+                          {ligneEtat, 591, 16, "la ligne d'état"}};
+    std::optional<plat::Image> avant;
+    Point ici = depart;
+    for (int tour = 0; tour <= 3; ++tour) {
+        Jeu jeu(construction, graineMission + tour, env);
+        const Menu menu{jeu.Donnee("menu")};
+        const plat::Image& planche = jeu.Planche();
+        const plat::Image mess = jeu.Donnee("mess");
+        const auto question = [&](const plat::Image& e) { return MemeZone(e, fenetreMess, mess, 0, 0, 320, 26); };
+        const auto flotteEn = [&](const plat::Image& e, Point p) {
+            return MemeZone(e, {ecranDroit.x + 9 + 32 * p.x, ecranDroit.y + 4 + 32 * p.y}, planche, 191, 320,
+                            31, 31);
+        };
+        ChoisitAuMenu(jeu, compte, menu, 1, "MISSION");
+        jeu.Deplace({5, 5});
+        if (avant) {
+            jeu.Attend("« Reprendre la campagne en cours ? »", 10, question);
+            compte.Verifie("relancé après " + std::string(signaux[tour - 1].nom) + " : MISSION demande s'il faut reprendre", true);
+            jeu.Clic({fenetreMess.x + 30 + 56, fenetreMess.y + 96 + 19});
+            jeu.Deplace({5, 5});
+            jeu.Attend("la carte reprise", 10,
+                       [&](const plat::Image& e) { return !question(e) && flotteEn(e, ici); });
+            Dors(0.5);
+            const plat::Image& e = jeu.Capture();
+            for (const Zone& z : zones)
+                compte.Verifie("« Oui » : " + std::string(z.nom) + " comme au moment du signal, pixel pour pixel",
+                               MemeZone(e, z.a, *avant, z.a.x, z.a.y, z.w, z.h));
+        } else {
+            jeu.Attend("« DEPLACEZ VOTRE FLOTTE »", 10,
+                       [&](const plat::Image& e) { return LigneMontre(e, planche, "DEPLACEZ VOTRE FLOTTE"); });
+            LaisseFinirLeTexte();
+        }
+        if (tour == 3) {
+            QuitteParLaQuestion(jeu, compte, menu);
+            break;
+        }
+        const Point p = cases[tour % 2];
+        const Point de = ici;
+        jeu.Obtient(
+            "un pas vers (" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")", 4,
+            [&] { jeu.Clic(Case(ecranDroit, p.x, p.y)); },
+            [&](const plat::Image& e) {
+                return flotteEn(e, p) && CaseMontre(e, ecranDroit, {de.x, de.y}, planche, 128, 278) &&
+                       LigneMontre(e, planche, "");
+            });
+        ici = p;
+        jeu.Deplace({5, 5});
+        Dors(0.5);
+        avant = jeu.Capture();
+        const int sig = signaux[tour].signal;
+        kill(jeu.pid(), sig);
+        const auto statut = jeu.AttendFin(5);
+        compte.Verifie(std::string(signaux[tour].nom) + " sur la carte termine le jeu aussitôt",
+                       statut && *statut == 128 + sig);
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(donnees, ec);
+}
+
 }  // namespace
 }  // namespace vorn::pilote
 
 int main(int argc, char** argv) {
     using namespace vorn::pilote;
     const std::string partie = argc == 3 ? argv[2] : "";
-    if (partie != "combat" && partie != "mission" && partie != "clavier" && partie != "focus") {
-        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier|focus\n");
+    if (partie != "combat" && partie != "mission" && partie != "clavier" && partie != "reprise" &&
+        partie != "focus") {
+        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier|reprise|focus\n");
         return 2;
     }
     const std::filesystem::path construction = std::filesystem::absolute(argv[1]);
@@ -393,6 +485,10 @@ int main(int argc, char** argv) {
         const ServeurX serveur;
         std::optional<GestionnaireFenetres> gestionnaire;
         if (partie == "clavier") gestionnaire.emplace();
+        if (partie == "reprise") {
+            Reprise(construction, compte);
+            return compte.echec() ? 1 : 0;
+        }
         Jeu jeu(construction, partie == "mission" ? graineMission : graineCombat);
         const Menu menu{jeu.Donnee("menu")};
         const double debut = Maintenant();

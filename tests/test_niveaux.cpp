@@ -1,0 +1,432 @@
+// The computer's three levels and the fleet laid at random, played from the menu by clicks and keys.
+#include <algorithm>
+#include <deque>
+#include <set>
+
+#include "board/zonesNiveaux.h"
+#include "platform/clavier.h"
+#include "shell/palmares.h"
+#include "shell/preferences.h"
+#include "tests/harnais.h"
+
+namespace vorn::test {
+namespace {
+
+namespace N = zones::niveaux;
+
+void ClicSelecteur() {
+    ClicBase(380 + N::xSelecteur + 16, 256 + N::ySelecteur + 41);
+}
+void ClicHasard() {
+    ClicBase(N::xHasard + 18, N::yHasard + 22);
+}
+void ClicAlerte() {
+    ClicBase(171 + 203 + 26, 203 + 1 + 24);
+}
+
+bool PlacementLibre() {
+    return EtatEst(Etat::Placement) && frmBase->navireChoisi == -1;
+}
+bool AlerteAllumee() {
+    return frmBase->pctBH.pic().memeRegion(206, 1, frmBase->pctBase.pic(), zones::planche::alerteAllumee.x,
+                                           zones::planche::alerteAllumee.y, 48, 48);
+}
+// The selector on the option bar as the picture draws it for that choice and that battle's level.
+bool SelecteurMontre(Niveau choisi, Niveau enEffet) {
+    const zones::Zone z = N::selecteur(static_cast<int>(choisi), static_cast<int>(enEffet));
+    return frmBase->pctBV.pic().memeRegion(N::xSelecteur, N::ySelecteur, frmBase->picNiveaux, z.x, z.y, z.w, z.h);
+}
+
+// A legal fleet: each afloat ship once, in one straight run of its length, on cells no other ship holds.
+void VerifieFlotte(const Grille& g) {
+    for (int32_t s = 1; s <= 5; ++s) {
+        std::vector<Cellule> cases;
+        for (int32_t x = 0; x <= 8; ++x)
+            for (int32_t y = 0; y <= 8; ++y)
+                if (g[x][y] == s) cases.push_back({x, y});
+        ASSERT_EQ(static_cast<int32_t>(cases.size()), s == 1 ? 5 : s == 2 ? 4 : s == 3 ? 3 : 2) << Dessin(g);
+        const bool ligne = std::all_of(cases.begin(), cases.end(), [&](Cellule c) { return c.y == cases[0].y; });
+        const bool colonne = std::all_of(cases.begin(), cases.end(), [&](Cellule c) { return c.x == cases[0].x; });
+        ASSERT_TRUE(ligne || colonne) << Dessin(g);
+        const int32_t etendue = ligne ? cases.back().x - cases[0].x : cases.back().y - cases[0].y;
+        ASSERT_EQ(etendue + 1, static_cast<int32_t>(cases.size())) << Dessin(g);
+    }
+}
+
+class Niveaux : public Scenario {
+  protected:
+    void SetUp() override {
+        Scenario::SetUp();
+        journalTextes = &textes;
+    }
+    void TearDown() override {
+        journalTextes = nullptr;
+        Scenario::TearDown();
+    }
+    std::vector<std::string> textes;
+};
+
+void ClicQuitte() {
+    ClicBase(792, 9);
+}
+void ClicOui() {
+    plat::PousseClic(*frmMess, 60, 110);
+}
+
+// The selector cycles by clicks and by N; mid-game the battle keeps its level, the status line says when the new
+// one comes, and the choice is the next run's from its first battle.
+TEST_F(Niveaux, TheSelectorCyclesTellsWhenItTakesEffectAndIsKeptForTheNextRun) {
+    std::vector<Niveau> vus;
+    bool montres = true;
+    Niveau pendant = Niveau::facile;
+    std::string bulle;
+    Quand(MenuOuvert, [] { ClicMenu(0); });
+    Quand(PlacementLibre, [&] {
+        montres = montres && SelecteurMontre(Niveau::normal, Niveau::normal);
+        ClicSelecteur();
+    });
+    for (int k = 0; k < 2; ++k)
+        Quand(PlacementLibre, [&] {
+            vus.push_back(frmBase->niveau);
+            montres = montres && SelecteurMontre(frmBase->niveau, Niveau::normal);
+            ClicSelecteur();
+        });
+    Quand(PlacementLibre, [&] {
+        vus.push_back(frmBase->niveau);
+        plat::PousseTouche(*frmBase, plat::Touche::N);
+    });
+    Quand(PlacementLibre, [&] {
+        vus.push_back(frmBase->niveau);
+        pendant = frmBase->niveauCombat;
+        montres = montres && SelecteurMontre(Niveau::difficile, Niveau::normal);
+        bulle = frmBase->imgNiveau.tooltip;
+        ClicQuitte();
+    });
+    Quand(MessOuvert, ClicOui);
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    EXPECT_EQ(vus, (std::vector<Niveau>{Niveau::difficile, Niveau::facile, Niveau::normal, Niveau::difficile}));
+    EXPECT_EQ(pendant, Niveau::normal);
+    EXPECT_TRUE(montres);
+    EXPECT_EQ(bulle, "Niveau de l'adversaire : Difficile (N)");
+    EXPECT_NE(std::find(textes.begin(), textes.end(), "NIVEAU FACILE AU PROCHAIN COMBAT"), textes.end());
+    EXPECT_NE(std::find(textes.begin(), textes.end(), "NIVEAU DIFFICILE AU PROCHAIN COMBAT"), textes.end());
+    EXPECT_EQ(LitPreferences().niveau, Niveau::difficile);
+
+    // The next run: Difficile from the first battle, lit on the selector.
+    Niveau auDepart = Niveau::normal;
+    Quand(MenuOuvert, [] { ClicMenu(0); });
+    Quand(PlacementLibre, [&] {
+        auDepart = frmBase->niveauCombat;
+        montres = SelecteurMontre(Niveau::difficile, Niveau::difficile);
+        ClicQuitte();
+    });
+    Quand(MessOuvert, ClicOui);
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    EXPECT_EQ(auDepart, Niveau::difficile);
+    EXPECT_TRUE(montres);
+}
+
+// A whole single battle at each level: the fleet laid by the random control, the alert lit, the player firing on
+// water while there is some; the computer never fires twice at a cell, and the records count the battle at its
+// level alone.
+TEST_F(Niveaux, ABattleAtEachLevelPlaysToTheEndAndCountsAtItsLevel) {
+    for (const Niveau niveau : {Niveau::facile, Niveau::normal, Niveau::difficile}) {
+        SCOPED_TRACE(static_cast<int>(niveau));
+        Preferences p;
+        p.niveau = niveau;
+        EcritPreferences(p);
+        std::filesystem::remove(*FichierPalmares());
+        bool alerte = false, fini = false;
+        Grille posee{};
+        int tirsEnnemis = 0;
+        observateur = [&] {
+            // Each enemy shot lands on a cell not yet fired on: the count of fired cells grows by one.
+            if (!frmBase || !frmBase->combatEnCours) return;
+            const auto& j = frmBase->journalEnnemi.tirs();
+            if (niveau != Niveau::normal) tirsEnnemis = static_cast<int>(j.size());
+        };
+        Quand(MenuOuvert, [] { ClicMenu(0); });
+        Quand(PlacementLibre, [] { ClicHasard(); });
+        Quand([] { return PlacementLibre() && frmBase->FlottePosee(); },
+              [&] {
+                  alerte = AlerteAllumee();
+                  posee = frmBase->grilleJoueur;
+                  ClicAlerte();
+              });
+        for (int tour = 0; tour < 90; ++tour)
+            Quand([] { return EtatEst(Etat::TourJoueur) || EtatEst(Etat::Defaite) || EtatEst(Etat::Victoire); },
+                  [&] {
+                      if (!EtatEst(Etat::TourJoueur)) return;
+                      const Grille& e = frmBase->grilleEnnemi;
+                      std::optional<Cellule> c;
+                      for (int32_t y = 0; y <= 8 && !c; ++y)
+                          for (int32_t x = 0; x <= 8 && !c; ++x)
+                              if (e[x][y] == 0) c = Cellule{x, y};
+                      for (int32_t y = 0; y <= 8 && !c; ++y)
+                          for (int32_t x = 0; x <= 8 && !c; ++x)
+                              if (e[x][y] > 0) c = Cellule{x, y};
+                      ClicBase(XCaseD(c->x), YCase(c->y));
+                  });
+        Quand([] { return EtatEst(Etat::Defaite) || EtatEst(Etat::Victoire); },
+              [&] {
+                  fini = true;
+                  ClicQuitte();
+              });
+        PuisQuitte();
+        ASSERT_EQ(Lance(), 0);
+        EXPECT_TRUE(alerte);
+        EXPECT_TRUE(fini);
+        VerifieFlotte(posee);
+        if (niveau != Niveau::normal) {
+            EXPECT_GE(tirsEnnemis, 16);
+            EXPECT_LE(tirsEnnemis, 81);
+        }
+        const auto palmares = LitPalmares();
+        ASSERT_TRUE(palmares);
+        for (const Niveau n : {Niveau::facile, Niveau::normal, Niveau::difficile}) {
+            const ScoresNiveau s = ScoresDe(*palmares, n);
+            EXPECT_EQ(s.combatsGagnes + s.combatsPerdus, n == niveau ? 1u : 0u);
+        }
+        etapes_.clear();
+    }
+}
+
+// Ships already laid stay; the one held and the panel's are laid at once, the panel's bands blanked, ALERTE lit;
+// a ship taken back can be laid at random again. In a campaign a ship out of action stays out.
+TEST_F(Niveaux, RandomPlacementLaysWhatIsLeftAndKeepsWhatIsLaid) {
+    Grille avant{}, apres{}, reprise{};
+    bool alerte = false, bandes = false;
+    const auto posee = [] {
+        Grille g{};
+        for (int32_t x = 0; x <= 8; ++x)
+            for (int32_t y = 0; y <= 8; ++y) g[x][y] = frmBase->grilleJoueur[x][y];
+        return g;
+    };
+    Quand(MenuOuvert, [] { ClicMenu(0); });
+    // The carrier laid by hand along y at (8, 0), the cruiser picked and held.
+    Quand(PlacementLibre, [] { plat::PousseTouche(*frmBase, plat::Touche::Chiffre1); });
+    Quand([] { return EtatEst(Etat::Placement) && frmBase->navireChoisi == 1; },
+          [] { frmBase->PoseNavire(8, 0); });
+    Quand(PlacementLibre, [] { plat::PousseTouche(*frmBase, plat::Touche::Chiffre2); });
+    Quand([] { return EtatEst(Etat::Placement) && frmBase->navireChoisi == 2; },
+          [&] {
+              avant = posee();
+              plat::PousseTouche(*frmBase, plat::Touche::H);
+          });
+    Quand([] { return PlacementLibre() && frmBase->FlottePosee(); },
+          [&] {
+              apres = posee();
+              alerte = AlerteAllumee();
+              // Every band blanked: the panel shows the bare screen.
+              bandes = frmBase->pctEcranD.pic().memeRegion(0, 0, frmBase->picture(), zones::fond::ecranD.x,
+                                                           zones::fond::ecranD.y, 308, 294);
+              // The escort taken back, then laid again at random.
+              for (int32_t x = 0; x <= 8; ++x)
+                  for (int32_t y = 0; y <= 8; ++y)
+                      if (frmBase->grilleJoueur[x][y] == 3) {
+                          ClicBase(XCaseG(x), YCase(y));
+                          return;
+                      }
+          });
+    Quand([] { return PlacementLibre() && !frmBase->FlottePosee(); }, [] { ClicHasard(); });
+    Quand([] { return PlacementLibre() && frmBase->FlottePosee(); },
+          [&] {
+              reprise = posee();
+              ClicQuitte();
+          });
+    Quand(MessOuvert, ClicOui);
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    for (int32_t y = 0; y <= 4; ++y) EXPECT_EQ(avant[8][y], 1);
+    for (int32_t y = 0; y <= 4; ++y) EXPECT_EQ(apres[8][y], 1) << Dessin(apres);
+    VerifieFlotte(apres);
+    VerifieFlotte(reprise);
+    EXPECT_TRUE(alerte);
+    EXPECT_TRUE(bandes);
+    // Only the escort moved.
+    for (int32_t x = 0; x <= 8; ++x)
+        for (int32_t y = 0; y <= 8; ++y)
+            if (apres[x][y] != 3 && reprise[x][y] != 3) {
+                EXPECT_EQ(apres[x][y], reprise[x][y]);
+            }
+}
+
+// One draw of the game's generator per ship, in the order of the panel, over every place a drop would take:
+// draws of 0 lay each ship at its first free place along y, draws just under 1 at its last along x, the
+// bottom row first.
+TEST_F(Plateau, RandomPlacementTakesOneDrawPerShipFromTheGamesGenerator) {
+    const struct {
+        double r;
+        const char* dessin;
+    } cas[] = {
+        {0.0,
+         "12345....\n12345....\n123......\n12.......\n1........\n.........\n.........\n.........\n........."
+         "\n"},
+        {0.999999,
+         ".........\n.........\n.........\n.........\n.........\n.........\n.........\n..5544333\n222211111"
+         "\n"},
+    };
+    for (const auto& c : cas) {
+        std::deque<double> tirages(5, c.r);
+        plat::RemplaceHasard(SuiteTirages(tirages));
+        base->etat = Etat::Placement;
+        base->navireAFlot = {0, -1, -1, -1, -1, -1};
+        base->navirePose = {};
+        base->grilleJoueur = {};
+        base->DispositionHasard();
+        plat::RemplaceHasard({});
+        EXPECT_TRUE(tirages.empty());
+        EXPECT_EQ(Dessin(base->grilleJoueur), c.dessin) << c.r;
+    }
+}
+
+TEST_F(Plateau, RandomPlacementInACampaignLeavesTheShipsOutOfAction) {
+    base->etat = Etat::Placement;
+    base->navireAFlot = {0, -1, 0, -1, -1, 0};  // cruiser and right patrol boat lost
+    base->navirePose = {};
+    base->grilleJoueur = {};
+    base->AffichePanneau();
+    base->DispositionHasard();
+    std::set<int32_t> ids;
+    for (int32_t x = 0; x <= 8; ++x)
+        for (int32_t y = 0; y <= 8; ++y)
+            if (base->grilleJoueur[x][y]) ids.insert(base->grilleJoueur[x][y]);
+    EXPECT_EQ(ids, (std::set<int32_t>{1, 3, 4}));
+    EXPECT_TRUE(base->FlottePosee());
+    EXPECT_EQ(base->navirePose[2], 0);
+    EXPECT_EQ(base->navirePose[5], 0);
+}
+
+// Outside the placement the control and its key do nothing.
+TEST_F(Plateau, RandomPlacementOnlyDuringThePlacement) {
+    for (const int32_t e : {Etat::Aucun, Etat::TourJoueur, Etat::Carte, Etat::Occupe}) {
+        base->etat = e;
+        base->grilleJoueur = {};
+        base->navirePose = {};
+        base->navireAFlot = {0, -1, -1, -1, -1, -1};
+        base->imgHasard_Click(0);
+        EXPECT_EQ(base->grilleJoueur, Grille{}) << e;
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+TEST(NiveauGarde, TheOptionsFileKeepsTheLevelAndAFileWithoutItMeansNormal) {
+    const struct {
+        const char* texte;
+        Niveau attendu;
+        bool premierPlan;
+    } cas[] = {
+        {"premier_plan=1\neffets_sonores=1\naide_boutons=1\n", Niveau::normal, true},  // before the levels
+        {"premier_plan=1\nniveau=difficile\n", Niveau::difficile, true},
+        {"niveau=facile\n", Niveau::facile, false},
+        {"premier_plan=1\nniveau=expert\n", Niveau::normal, false},  // malformed: every default
+        {"premier_plan=1\nniveau=1\n", Niveau::normal, false},
+    };
+    for (const auto& c : cas) {
+        const Preferences p = DecodePreferences(c.texte);
+        EXPECT_EQ(p.niveau, c.attendu) << c.texte;
+        EXPECT_EQ(p.premierPlan, c.premierPlan) << c.texte;
+    }
+    Preferences p;
+    p.niveau = Niveau::facile;
+    const std::string texte = EncodePreferences(p, "volume=7\nniveau=difficile\n");
+    EXPECT_EQ(DecodePreferences(texte), p);
+    EXPECT_NE(texte.find("volume=7"), std::string::npos) << texte;
+    // The old level is replaced, not kept beside the new one as a name the game does not know.
+    EXPECT_NE(texte.find("\nniveau=facile\n"), std::string::npos) << texte;
+    EXPECT_EQ(texte.find("niveau=difficile"), std::string::npos) << texte;
+}
+
+TEST(PalmaresNiveaux, AFileOfBeforeTheLevelsIsNormalsAndEachLevelCountsApart) {
+    const std::string ancien =
+        "combats_gagnes=3\ncombats_perdus=1\nmoins_de_tirs=19\ncampagnes_gagnees=1\ncampagnes_perdues=0\n"
+        "escadres_battues=6\n";
+    auto p = DecodePalmares(ancien);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(ScoresDe(*p, Niveau::normal), (ScoresNiveau{3, 1, 19, 1, 0, 6}));
+    EXPECT_EQ(ScoresDe(*p, Niveau::facile), ScoresNiveau{});
+    EXPECT_EQ(ScoresDe(*p, Niveau::difficile), ScoresNiveau{});
+
+    CompteCombat(*p, true, 25, Niveau::difficile);
+    CompteCombat(*p, true, 22, Niveau::difficile);
+    CompteCombat(*p, false, 0, Niveau::facile);
+    CompteCampagne(*p, true, 4, Niveau::facile);
+    EXPECT_EQ(ScoresDe(*p, Niveau::normal), (ScoresNiveau{3, 1, 19, 1, 0, 6}));
+    EXPECT_EQ(ScoresDe(*p, Niveau::difficile), (ScoresNiveau{2, 0, 22, 0, 0, 0}));
+    EXPECT_EQ(ScoresDe(*p, Niveau::facile), (ScoresNiveau{0, 1, 0, 1, 0, 4}));
+    EXPECT_EQ(DecodePalmares(EncodePalmares(*p)), p);
+
+    // A level's counter present but not a number is a damaged file, as for Normal's.
+    EXPECT_FALSE(DecodePalmares(ancien + "combats_gagnes_facile=beaucoup\n"));
+    EXPECT_FALSE(DecodePalmares(ancien + "moins_de_tirs_difficile=-1\n"));
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// Both fire routines, the campaign's too, ask the battle's level and record what the shot showed: a lone patrol
+// boat hit once with water on three sides is finished on the fourth, and its last-cell text is in the record.
+TEST_F(Plateau, TheBattlesLevelFiresInBothKindsAndRecordsWhatItShowed) {
+    for (const bool mission : {false, true}) {
+        SCOPED_TRACE(mission ? "mission" : "combat");
+        plat::RemplaceHasard([] { return 0.5; });
+        base->niveauCombat = Niveau::difficile;
+        base->journalEnnemi.Efface();
+        base->grilleJoueur = {};
+        base->grilleJoueur[7][7] = 3;  // the fleet lives on
+        base->grilleJoueur[3][2] = 4;
+        base->navireAFlot = {0, -1, -1, -1, -1, -1};
+        base->navireIntacts = {0, 0, 0, 3, 1, 0};
+        base->journalEnnemi.Note({{2, 2}, 4, false});
+        for (const Cellule c : {Cellule{2, 1}, Cellule{2, 3}, Cellule{1, 2}}) base->journalEnnemi.Note({c, 0, false});
+        for (const Cellule c : {Cellule{2, 2}, Cellule{2, 1}, Cellule{2, 3}, Cellule{1, 2}}) base->grilleJoueur[c.x][c.y] = -1;
+        base->etat = mission ? Etat::MTirEnnemi : Etat::TirEnnemi;
+        if (mission)
+            base->TirEnnemiMission();
+        else
+            base->TirEnnemiCombat();
+        plat::RemplaceHasard({});
+        EXPECT_EQ(base->grilleJoueur[3][2], -1);
+        ASSERT_EQ(base->journalEnnemi.tirs().size(), 5u);
+        const ResultatTir r = base->journalEnnemi.tirs().back();
+        EXPECT_EQ(r.c, (Cellule{3, 2}));
+        EXPECT_EQ(r.navire, 4);
+        EXPECT_TRUE(r.coule);
+        EXPECT_EQ(base->navireAFlot[4], mission ? 0 : -1);
+        EXPECT_EQ(base->etat, mission ? Etat::MTourJoueur : Etat::TourJoueur);
+    }
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The new controls' tooltips name the level and their key, and go and come back with the help option.
+TEST_F(Plateau, TheLevelAndRandomTooltipsNameTheirKeysAndFollowTheHelpOption) {
+    base->Show();
+    EXPECT_EQ(base->imgNiveau.tooltip, "Niveau de l'adversaire : Normal (N)");
+    EXPECT_EQ(base->imgHasard.tooltip, "Disposition au hasard (H)");
+    base->imgDivers_Click(2);
+    EXPECT_EQ(base->imgNiveau.tooltip, "");
+    EXPECT_EQ(base->imgHasard.tooltip, "");
+    base->imgNiveau_Click(0);
+    EXPECT_EQ(base->imgNiveau.tooltip, "");
+    base->imgDivers_Click(2);
+    EXPECT_EQ(base->imgNiveau.tooltip, "Niveau de l'adversaire : Difficile (N)");
+    EXPECT_EQ(base->imgHasard.tooltip, "Disposition au hasard (H)");
+}
+
+}  // namespace
+}  // namespace vorn::test
