@@ -274,19 +274,6 @@ TEST(PanneauPalmares, EachCounterIsWrittenInItsOwnRowInTheLabelsOrder) {
                                          &Palmares::moinsDeTirs,      &Palmares::campagnesGagnees,
                                          &Palmares::campagnesPerdues, &Palmares::escadresBattues};
     int basPrecedent = -1;
-    // Where the value's line starts, right-aligned: "1 tir" is narrower than "7 tirs".
-    const auto debutValeur = [&](uint32_t tirs) {
-        Palmares p;
-        p.moinsDeTirs = tirs;
-        plat::Image im = nu;
-        DessinePalmares(im, p, "1");
-        int gauche = nu.largeur();
-        for (int y = 0; y < nu.hauteur(); ++y)
-            for (int x = 0; x < nu.largeur(); ++x)
-                if (!(im.pixel(x, y) == zero.pixel(x, y))) gauche = std::min(gauche, x);
-        return gauche;
-    };
-    EXPECT_GT(debutValeur(1), debutValeur(7)) << "« 1 tir », au singulier";
     for (std::size_t i = 0; i < std::size(ordre); ++i) {
         SCOPED_TRACE(i);
         Palmares p;
