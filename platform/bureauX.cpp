@@ -167,6 +167,15 @@ unsigned long TempsUtilisateurX(SDL_Window* fenetre) {
     return Valeur(d, w, "_NET_WM_USER_TIME", XA_CARDINAL).value_or(0);
 }
 
+void RendFocusX(SDL_Window* proprietaire) {
+    Display* d = nullptr;
+    Window w = 0;
+    if (!FenetreX(proprietaire, d, w) || GestionnaireDeFenetres(d)) return;
+    XWindowAttributes a{};
+    if (XGetWindowAttributes(d, w, &a) && a.map_state == IsViewable) XSetInputFocus(d, w, RevertToParent, CurrentTime);
+    XFlush(d);
+}
+
 void ActiveX(SDL_Window* fenetre, unsigned long temps) {
     Display* d = nullptr;
     Window w = 0;

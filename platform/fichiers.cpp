@@ -1,11 +1,17 @@
 // The player's own small files: where they live, a bounded read, an atomic write, setting one aside.
 #include "platform/fichiers.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <signal.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <ctime>
+#include <iterator>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -113,29 +119,167 @@ Contenu LitFichierBorne(const fs::path& chemin, std::size_t octetsMax) {
     return c;
 }
 
-bool EcritFichierAtomique(const fs::path& chemin, std::string_view texte, std::string* erreur) {
+namespace {
+
+std::function<void(std::string_view, const fs::path&)> temoinEcriture;
+
+void Temoin(std::string_view etape, const fs::path& temporaire) {
+    if (temoinEcriture) temoinEcriture(etape, temporaire);
+}
+
+// The temporary file being written, removed by a signal that ends the process in the middle of a write.
+char temporaireEnCours[4096];
+volatile sig_atomic_t temporaireActif = 0;
+
+void surSignalFin(int signal) {
+    if (temporaireActif) ::unlink(temporaireEnCours);
+    // SA_RESETHAND put the default back: the signal, raised again, ends the process once we return.
+    ::raise(signal);
+}
+
+// For the length of a write, the signals that would end the process without a word remove our temporary
+// file first; a handler already in place (SDL's, which turns them into a quit request) is left alone.
+class GardeTemporaire {
+  public:
+    GardeTemporaire() {
+        for (std::size_t i = 0; i < std::size(signaux); ++i) {
+            struct sigaction ancien {};
+            if (::sigaction(signaux[i], nullptr, &ancien) != 0 || ancien.sa_handler != SIG_DFL ||
+                (ancien.sa_flags & SA_SIGINFO))
+                continue;
+            struct sigaction sa {};
+            sa.sa_handler = surSignalFin;
+            sa.sa_flags = SA_RESETHAND;
+            sigemptyset(&sa.sa_mask);
+            remplace_[i] = ::sigaction(signaux[i], &sa, nullptr) == 0;
+        }
+    }
+    ~GardeTemporaire() {
+        for (std::size_t i = 0; i < std::size(signaux); ++i)
+            if (remplace_[i]) ::signal(signaux[i], SIG_DFL);
+        temporaireActif = 0;
+    }
+    GardeTemporaire(const GardeTemporaire&) = delete;
+    GardeTemporaire& operator=(const GardeTemporaire&) = delete;
+    // From now on the signal removes this file.
+    void suit(const std::string& temporaire) {
+        if (temporaire.size() >= sizeof temporaireEnCours) return;
+        std::memcpy(temporaireEnCours, temporaire.c_str(), temporaire.size() + 1);
+        temporaireActif = 1;
+    }
+
+  private:
+    static constexpr int signaux[] = {SIGTERM, SIGINT, SIGHUP};
+    bool remplace_[std::size(signaux)] = {};
+};
+
+// The advisory lock on chemin.verrou while the object lives. Another copy holds it for a few milliseconds:
+// after two seconds it is taken as stuck and the write goes on without it rather than be lost.
+class VerrouFichier {
+  public:
+    explicit VerrouFichier(const fs::path& chemin) {
+        fs::path nom = chemin;
+        nom += ".verrou";
+        fd_ = ::open(nom.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
+        if (fd_ < 0) return;
+        for (int essai = 0; essai < 400; ++essai) {
+            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+            ::usleep(5000);
+        }
+    }
+    ~VerrouFichier() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    VerrouFichier(const VerrouFichier&) = delete;
+    VerrouFichier& operator=(const VerrouFichier&) = delete;
+
+  private:
+    int fd_ = -1;
+};
+
+bool EcritSousVerrou(const fs::path& chemin, std::string_view texte, std::string* erreur) {
     auto echec = [erreur](int e) {
         if (erreur) *erreur = std::strerror(e);
         return false;
     };
-    int e = 0;
-    if (!CreeDossiers(chemin.parent_path(), e)) return echec(e);
     // A fresh name of our own (O_EXCL): nothing already there, link or not, is ever written through.
-    std::string temporaire = chemin.string() + ".XXXXXX";
+    std::string temporaire = chemin.string() + ".tmp-XXXXXX";
+    GardeTemporaire garde;
     Descripteur fd(::mkostemp(temporaire.data(), O_CLOEXEC));
     if (fd.get() < 0) return echec(errno);
-    if (!EcritTout(fd.get(), texte) || ::fsync(fd.get()) != 0 || fd.ferme() != 0) {
-        e = errno;
+    garde.suit(temporaire);
+    Temoin("ecrit", temporaire);
+    bool ecrit = EcritTout(fd.get(), texte);
+    if (ecrit) {
+        Temoin("sync fichier", temporaire);
+        ecrit = ::fsync(fd.get()) == 0;
+    }
+    if (!ecrit || fd.ferme() != 0) {
+        const int e = errno;
         ::unlink(temporaire.c_str());
         return echec(e);
     }
     // Renaming over a link replaces the link, never its target.
+    Temoin("renomme", temporaire);
     if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
-        e = errno;
+        const int e = errno;
         ::unlink(temporaire.c_str());
         return echec(e);
     }
+    // The new name is on the disk only once the folder is: a power cut would bring the old file back.
+    Temoin("sync dossier", temporaire);
+    const fs::path dossier = chemin.has_parent_path() ? chemin.parent_path() : fs::path(".");
+    const Descripteur d(::open(dossier.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    if (d.get() >= 0) ::fsync(d.get());
     return true;
+}
+
+}  // namespace
+
+void DefinitTemoinEcriture(std::function<void(std::string_view, const fs::path&)> temoin) {
+    temoinEcriture = std::move(temoin);
+}
+
+void BalaieTemporaires(const fs::path& chemin) {
+    const std::string prefixe = chemin.filename().string() + ".tmp-";
+    const fs::path dossier = chemin.parent_path();
+    DIR* d = ::opendir(dossier.c_str());
+    if (!d) return;
+    const time_t limite = ::time(nullptr) - 60;
+    while (const dirent* e = ::readdir(d)) {
+        const std::string_view nom = e->d_name;
+        if (nom.size() != prefixe.size() + 6 || !nom.starts_with(prefixe)) continue;
+        struct stat st {};
+        if (::fstatat(::dirfd(d), e->d_name, &st, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(st.st_mode) &&
+            st.st_uid == ::getuid() && st.st_mtime < limite)
+            ::unlinkat(::dirfd(d), e->d_name, 0);
+    }
+    ::closedir(d);
+}
+
+bool EcritFichierAtomique(const fs::path& chemin, std::string_view texte, std::string* erreur) {
+    int e = 0;
+    if (!CreeDossiers(chemin.parent_path(), e)) {
+        if (erreur) *erreur = std::strerror(e);
+        return false;
+    }
+    const VerrouFichier verrou(chemin);
+    BalaieTemporaires(chemin);
+    return EcritSousVerrou(chemin, texte, erreur);
+}
+
+bool ModifieFichierAtomique(const fs::path& chemin, std::size_t octetsMax,
+                            const std::function<std::optional<std::string>(const Contenu&)>& nouveau,
+                            std::string* erreur) {
+    int e = 0;
+    if (!CreeDossiers(chemin.parent_path(), e)) {
+        if (erreur) *erreur = std::strerror(e);
+        return false;
+    }
+    const VerrouFichier verrou(chemin);
+    BalaieTemporaires(chemin);
+    const std::optional<std::string> texte = nouveau(LitFichierBorne(chemin, octetsMax));
+    return !texte || EcritSousVerrou(chemin, *texte, erreur);
 }
 
 std::optional<fs::path> MetDeCote(const fs::path& chemin) {

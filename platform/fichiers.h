@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,11 +32,29 @@ struct Contenu {
 // Reads a plain file of at most octetsMax bytes. Never blocks on a fifo, never reads more than the bound.
 Contenu LitFichierBorne(const std::filesystem::path& chemin, std::size_t octetsMax);
 
-// Writes the text to a new temporary file beside chemin, flushes it to the disk and renames it over chemin:
-// a reader sees the old content or the new one, never half of it, also after a crash. Missing folders are
-// made (0700). On failure the old file is untouched; the reason is in *erreur.
+// Writes the text to a new temporary file beside chemin (chemin.tmp-XXXXXX), flushes it to the disk,
+// renames it over chemin and flushes the folder: a reader sees the old content or the new one, never half of
+// it, also after a power cut. A link at chemin is replaced by the plain file, its target left alone. Missing
+// folders are made (0700). On failure the old file is untouched; the reason is in *erreur. The write holds
+// the advisory lock on chemin.verrou (see ModifieFichierAtomique). A signal that ends the process during the
+// write removes the temporary file first.
 bool EcritFichierAtomique(const std::filesystem::path& chemin, std::string_view texte,
                           std::string* erreur = nullptr);
+
+// Read, change, write as one step for every process that goes through here: an advisory lock on the
+// companion file chemin.verrou is held from the read (LitFichierBorne with octetsMax) to the rename, so two
+// copies of the game never lose each other's counts. nouveau gets what was read and returns the new text,
+// or nullopt to write nothing (then true).
+bool ModifieFichierAtomique(const std::filesystem::path& chemin, std::size_t octetsMax,
+                            const std::function<std::optional<std::string>(const Contenu&)>& nouveau,
+                            std::string* erreur = nullptr);
+
+// Removes the temporary files of chemin left by a write that never ended (ours, older than a minute).
+void BalaieTemporaires(const std::filesystem::path& chemin);
+
+// In tests: told of each step of a write ("ecrit", "sync fichier", "renomme", "sync dossier") with the
+// temporary file's path; an empty function stops it.
+void DefinitTemoinEcriture(std::function<void(std::string_view etape, const std::filesystem::path&)> temoin);
 
 // Renames whatever lies at chemin to the first free name among chemin.corrompu, chemin.corrompu-1, ...
 // chemin.corrompu-99; the new path, or nullopt when it could not be moved.

@@ -237,6 +237,8 @@ void Forme::ShowModal() {
         ~Depile() {
             std::erase(interne::etat().modales, f);
             f->modale_ = false;
+            if (f->proprietaire_ && f->proprietaire_->visible() && f->proprietaire_->fenetre_)
+                interne::RendFocusX(f->proprietaire_->fenetre_);
         }
     } depile{this};
     while (visible_) {

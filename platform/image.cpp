@@ -4,6 +4,9 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <map>
 #include <cstring>
 
 #include "platform/interne.h"
@@ -92,15 +95,87 @@ Image& Image::operator=(const Image& autre) {
 
 Image::~Image() = default;
 
-SDL_Surface* interne::ChargeSurface(const std::string& chemin) {
-    return SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
+namespace {
+
+std::map<std::string, std::pair<int, int>>& taillesAttendues() {
+    static std::map<std::string, std::pair<int, int>> t;
+    return t;
+}
+
+// No picture of the game comes near: a bigger header is a damaged file, not a picture to allocate.
+constexpr int32_t kCoteMax = 2048;
+
+uint32_t Lit32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
+uint16_t Lit16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+
+// SDL allocates width x height x 4 from the header before it finds the file short: the header is read
+// first, and what it announces must be a picture the file really holds. An empty string when it is.
+std::string VerifieEntete(const std::string& chemin, int facteur) {
+    std::FILE* f = std::fopen(chemin.c_str(), "rb");
+    if (!f) return "image absente ou illisible";
+    unsigned char e[54] = {};
+    const std::size_t lus = std::fread(e, 1, sizeof e, f);
+    long longueur = -1;
+    if (std::fseek(f, 0, SEEK_END) == 0) longueur = std::ftell(f);
+    std::fclose(f);
+    if (lus < 26 || e[0] != 'B' || e[1] != 'M') return "pas une image BMP";
+    const uint32_t debutPixels = Lit32(e + 10), tailleEntete = Lit32(e + 14);
+    int64_t largeur = 0, hauteur = 0;
+    uint16_t bits = 0;
+    uint32_t compression = 0;
+    if (tailleEntete == 12) {
+        largeur = Lit16(e + 18);
+        hauteur = Lit16(e + 20);
+        bits = Lit16(e + 24);
+    } else if (tailleEntete >= 40 && lus >= 54) {
+        largeur = int32_t(Lit32(e + 18));
+        hauteur = int32_t(Lit32(e + 22));
+        bits = Lit16(e + 28);
+        compression = Lit32(e + 30);
+    } else {
+        return "en-tête d'image illisible";
+    }
+    hauteur = hauteur < 0 ? -hauteur : hauteur;
+    if (largeur < 1 || hauteur < 1 || largeur > kCoteMax * facteur || hauteur > kCoteMax * facteur)
+        return "taille d'image impossible (" + std::to_string(largeur) + " x " + std::to_string(hauteur) + ")";
+    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+        return "profondeur d'image inconnue";
+    // Compressed pictures are not the game's: their length says nothing before they are read.
+    if (compression != 0 && compression != 3) return "image compressée";
+    const auto n = chemin.find_last_of('/');
+    const auto attendue = taillesAttendues().find(n == std::string::npos ? chemin : chemin.substr(n + 1));
+    if (attendue != taillesAttendues().end() &&
+        (largeur != attendue->second.first * facteur || hauteur != attendue->second.second * facteur))
+        return "image de " + std::to_string(largeur) + " x " + std::to_string(hauteur) + " au lieu de " +
+               std::to_string(attendue->second.first * facteur) + " x " +
+               std::to_string(attendue->second.second * facteur);
+    const int64_t ligne = (largeur * bits + 31) / 32 * 4;
+    if (longueur < 0 || int64_t(debutPixels) + ligne * hauteur > longueur) return "image tronquée";
+    return {};
+}
+
+}  // namespace
+
+void AttendTailleImage(const std::string& nom, int largeur, int hauteur) {
+    taillesAttendues()[nom] = {largeur, hauteur};
+}
+
+SDL_Surface* interne::ChargeSurface(const std::string& chemin, std::string* raison, int facteur) {
+    if (std::string r = VerifieEntete(chemin, facteur); !r.empty()) {
+        if (raison) *raison = std::move(r);
+        return nullptr;
+    }
+    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
+    if (!s && raison) *raison = "image illisible";
+    return s;
 }
 
 Image Image::Charge(const std::string& chemin) {
     // The scale-2 drawing where the data folder has one; else the scale-1 picture, enlarged.
     const std::string fichier = CheminALEchelle(chemin);
-    SDL_Surface* brute = interne::ChargeSurface(fichier);
-    if (!brute) throw ErreurDonnees(chemin, "image absente ou illisible");
+    std::string raison;
+    SDL_Surface* brute = interne::ChargeSurface(fichier, &raison, fichier == chemin ? 1 : echelleImages);
+    if (!brute) throw ErreurDonnees(fichier, raison);
     Image im;
     im.k_ = echelleImages;
     if (fichier == chemin && echelleImages > 1) {

@@ -40,6 +40,11 @@ int EchelleImages();
 // The file of a picture for the current scale: its scale-2 drawing when there is one.
 std::string CheminALEchelle(const std::string& chemin);
 
+// The size the picture file of that name (without its folder) must have, at scale 1 (its scale-2 drawing
+// twice as large). Any picture is read only when its header is one SDL reads, at most 2048 x 2048 a scale,
+// and its pixels fit in the file.
+void AttendTailleImage(const std::string& nom, int largeur, int hauteur);
+
 // 32-bit XRGB pixels. Copyable (deep copy); an empty Image has no pixels. Sizes and coordinates are logical;
 // the surface holds echelle() x echelle() pixels for each.
 class Image {

@@ -85,8 +85,9 @@ bool PiloteX();
 // Gives the window the outline of the mask (w x h, 255 inside), scaled; false where X cannot take it.
 bool ContourX(SDL_Window* fenetre, const std::vector<unsigned char>& masque, int w, int h, int echelle);
 
-// A picture file as the platform reads pictures, alpha kept; null if unreadable.
-SDL_Surface* ChargeSurface(const std::string& chemin);
+// A picture file as the platform reads pictures, alpha kept; null if unreadable, and why in *raison. The
+// header is checked first (see AttendTailleImage): a wrong one never gets its pixels allocated.
+SDL_Surface* ChargeSurface(const std::string& chemin, std::string* raison = nullptr, int facteur = 1);
 
 // A second copy's request to come to the front: the pipe to watch, and the launcher's timestamp once
 // a request came (0 when it gave none).
@@ -108,6 +109,9 @@ void MarqueDemarrageX(SDL_Window* fenetre, const std::string& id);
 void FinDemarrageX(SDL_Window* fenetre, const std::string& id);
 // Raises the window and asks the window manager for the focus (restoring it if minimised).
 void ActiveX(SDL_Window* fenetre, unsigned long temps);
+// A modal window has closed: without a window manager, whose work it is on a desktop, its owner gets the
+// keyboard back (X would hand it to the root window, and the keys to nobody).
+void RendFocusX(SDL_Window* proprietaire);
 // The server time of the player's last press or key in that window, 0 if unknown.
 unsigned long TempsUtilisateurX(SDL_Window* fenetre);
 

@@ -6,10 +6,17 @@
 #include <algorithm>
 #include <cstring>
 #include <map>
+#include <thread>
 
 #include "platform/horloge.h"
 
 namespace plat {
+
+namespace {
+bool enregistreAppels = false;
+}
+
+void EnregistreAppels(bool oui) { enregistreAppels = oui; }
 
 std::vector<std::string>& SonsJoues() {
     static std::vector<std::string> v;
@@ -44,6 +51,7 @@ void Mixeur::remplit(uint8_t* sortie, int octets) {
                            SDL_MIX_MAXVOLUME);
         v.position += n;
     }
+    if (!voix_.empty()) ++tamponsSonores_;
     std::erase_if(voix_, [](const Voix& v) { return v.position >= v.son->size(); });
 }
 
@@ -65,7 +73,13 @@ struct Zefutil::Impl {
     bool sansAudio = false;
     SDL_AudioDeviceID peripherique = 0;
     SDL_AudioSpec actuel{};
-    std::unique_ptr<Mixeur> mixeur;
+    // What the device's callback reads: made before the device (which starts paused), its mixer once the
+    // device's format is known; it goes with the device.
+    struct Sortie {
+        std::unique_ptr<Mixeur> mixeur;
+    };
+    std::unique_ptr<Sortie> sortie;
+    Mixeur* mixeur() const { return sortie ? sortie->mixeur.get() : nullptr; }
     // Sounds already in the device's format; a file that could not be read stays empty.
     std::map<std::string, Mixeur::Son> sons;
     int derniere = 0;
@@ -74,13 +88,23 @@ struct Zefutil::Impl {
     Impl() : fermeture([this] { faitSilence(); }) {}
     ~Impl() { ferme(); }
 
+    // Closing a device under a sound server takes some 50 ms: done here, never in the game's wait.
+    std::thread fermeur;
+
     // On SDL's audio thread. The device starts paused: the mixer is in place before the first call, and the
-    // device is closed, its thread ended, before the mixer goes.
-    static void SDLCALL remplitPeripherique(void* impl, Uint8* flux, int octets) {
-        static_cast<Impl*>(impl)->mixeur->remplit(flux, octets);
+    // device is closed, its thread ended, before the mixer goes (both go together, on the closing thread).
+    static void SDLCALL remplitPeripherique(void* sortie, Uint8* flux, int octets) {
+        static_cast<Sortie*>(sortie)->mixeur->remplit(flux, octets);
     }
 
+    void attendsFermeur() {
+        if (fermeur.joinable()) fermeur.join();
+    }
+
+    // SDL opens no second output device while the last one is still closing: a sound asked for in those
+    // few milliseconds, four seconds after the last one, waits for the close.
     bool ouvre() {
+        attendsFermeur();
         if (!SDL_WasInit(SDL_INIT_AUDIO) && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
         // The sounds' own format (art/ writes 16-bit mono at 22 050 Hz): where the device takes it, as a sound
         // server does, nothing is converted and the sounds take the least memory.
@@ -90,7 +114,8 @@ struct Zefutil::Impl {
         voulu.channels = 1;
         voulu.samples = 512;
         voulu.callback = remplitPeripherique;
-        voulu.userdata = this;
+        auto nouvelle = std::make_unique<Sortie>();
+        voulu.userdata = nouvelle.get();
         SDL_AudioSpec obtenu{};
         // Otherwise the device's own format, so that SDL converts nothing at each buffer: the sounds are
         // converted once.
@@ -102,22 +127,30 @@ struct Zefutil::Impl {
         if (obtenu.format != actuel.format || obtenu.channels != actuel.channels || obtenu.freq != actuel.freq)
             sons.clear();
         actuel = obtenu;
-        mixeur = std::make_unique<Mixeur>(obtenu.format, obtenu.silence);
+        nouvelle->mixeur = std::make_unique<Mixeur>(obtenu.format, obtenu.silence);
+        sortie = std::move(nouvelle);
         peripherique = id;
         SDL_PauseAudioDevice(peripherique, 0);
         return true;
     }
 
-    void ferme() {
-        if (peripherique) SDL_CloseAudioDevice(peripherique);
+    // Closed on another thread unless told to wait (at the end, with SDL about to go).
+    void ferme(bool ailleurs = false) {
+        attendsFermeur();
+        if (peripherique) {
+            if (ailleurs)
+                fermeur = std::thread([id = peripherique, s = std::move(sortie)] { SDL_CloseAudioDevice(id); });
+            else
+                SDL_CloseAudioDevice(peripherique);
+        }
         peripherique = 0;
-        mixeur.reset();
+        sortie.reset();
         derniere = 0;
         fermeture.setInterval(0);
     }
 
     void faitSilence() {
-        if (!mixeur || mixeur->silencieux()) ferme();
+        if (!mixeur() || mixeur()->silencieux()) ferme(true);
     }
 
     Mixeur::Son charge(const std::string& chemin) {
@@ -151,31 +184,35 @@ Zefutil::Zefutil() : impl_(std::make_unique<Impl>()) {}
 Zefutil::~Zefutil() = default;
 
 void Zefutil::setPropriete1(int valeur) {
-    AppelsZefutil().push_back("1=" + std::to_string(valeur));
+    if (enregistreAppels) AppelsZefutil().push_back("1=" + std::to_string(valeur));
     Impl& i = *impl_;
     if (valeur == 7) {
         // Stop: only the sound this player started last, as a single media control would.
-        if (i.mixeur && i.derniere) i.mixeur->arrete(i.derniere);
+        if (i.mixeur() && i.derniere) i.mixeur()->arrete(i.derniere);
         i.derniere = 0;
     } else if (valeur == 6) {
-        SonsJoues().push_back(i.fichier);
+        if (enregistreAppels) SonsJoues().push_back(i.fichier);
         if (i.fichier.empty() || i.sansAudio) return;
         if (!i.peripherique && !i.ouvre()) {
             i.sansAudio = true;
             return;
         }
-        if (Mixeur::Son son = i.charge(i.fichier)) i.derniere = i.mixeur->joue(std::move(son));
+        if (Mixeur::Son son = i.charge(i.fichier)) i.derniere = i.mixeur()->joue(std::move(son));
         i.fermeture.setInterval(kSilenceAvantFermeture);
     }
 }
 
 void Zefutil::setPropriete5(const std::string& chemin) {
-    AppelsZefutil().push_back("5=" + chemin);
+    if (enregistreAppels) AppelsZefutil().push_back("5=" + chemin);
     impl_->fichier = chemin;
 }
 
 bool Zefutil::peripheriqueOuvert() const {
     return impl_->peripherique != 0;
+}
+
+bool Zefutil::sonCommence() const {
+    return impl_->mixeur() && impl_->mixeur()->tamponsSonores() > 0;
 }
 
 }  // namespace plat

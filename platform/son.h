@@ -2,6 +2,7 @@
 // first sound and closed after a few seconds of silence.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <mutex>
@@ -24,6 +25,8 @@ class Mixeur {
     // Fills the buffer with the sum of the voices, which move on; a finished voice drops out.
     void remplit(uint8_t* sortie, int octets);
     bool silencieux() const;
+    // Buffers filled with a sound in them, since the mixer was made.
+    uint64_t tamponsSonores() const { return tamponsSonores_.load(); }
 
   private:
     struct Voix {
@@ -36,6 +39,7 @@ class Mixeur {
     mutable std::mutex verrou_;
     std::vector<Voix> voix_;
     int suivante_ = 1;
+    std::atomic<uint64_t> tamponsSonores_{0};
 };
 
 // The media control: stop, set the file, play. Silent when there is no audio device.
@@ -48,13 +52,17 @@ class Zefutil {
     // Property 1: 7 stops the sound this player started last, 6 plays the file set by property 5.
     void setPropriete1(int valeur);
     void setPropriete5(const std::string& chemin);
-    // The audio device is open (it closes after a few seconds of silence).
+    // The audio device is open (it closes after a few seconds of silence, off the game's thread).
     bool peripheriqueOuvert() const;
+    // The open device has given the sound server a buffer holding a sound.
+    bool sonCommence() const;
 
   private:
     struct Impl;
     std::unique_ptr<Impl> impl_;
 };
+// In tests: keep the two lists below (the shipped game keeps nothing, for a whole run).
+void EnregistreAppels(bool oui);
 // Every file played since the last clear (tests check which sound was heard).
 std::vector<std::string>& SonsJoues();
 // Every property write since the last clear.

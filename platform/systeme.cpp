@@ -6,6 +6,7 @@
 #include <signal.h>
 #include <spawn.h>
 #include <sys/file.h>
+#include <sys/syscall.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -14,7 +15,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <atomic>
 #include <fstream>
+#include <thread>
+#include <limits>
 
 #include "platform/fichiers.h"
 #include "platform/interne.h"
@@ -31,22 +35,40 @@ std::string DossierExecutable() {
     return d;
 }
 
-std::filesystem::path DossierConfiguration() {
-    if (const char* x = std::getenv("XDG_CONFIG_HOME"); x && *x == '/') return x;
-    if (const char* h = std::getenv("HOME"); h && *h) return std::filesystem::path(h) / ".config";
-    return std::filesystem::temp_directory_path();
+std::optional<std::filesystem::path> DossierConfiguration() {
+    return DossierUtilisateur("XDG_CONFIG_HOME", ".config");
+}
+
+bool DossierANous(const std::filesystem::path& dossier, std::string* raison) {
+    struct stat s {};
+    const char* pourquoi = nullptr;
+    if (::lstat(dossier.c_str(), &s) != 0)
+        pourquoi = std::strerror(errno);
+    else if (!S_ISDIR(s.st_mode))
+        pourquoi = "pas un dossier";
+    else if (s.st_uid != ::getuid())
+        pourquoi = "dossier d'un autre utilisateur";
+    else if (s.st_mode & (S_IWGRP | S_IWOTH))
+        pourquoi = "dossier modifiable par d'autres";
+    if (pourquoi && raison) *raison = dossier.string() + " : " + pourquoi;
+    return !pourquoi;
 }
 
 CheminVerrou FichierVerrou() {
     // The session's runtime folder, whose usual place is /run/user/<uid>: a copy started without the
     // variable finds the same lock as one started from the session. A relative value is no value.
-    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r == '/')
-        return {std::filesystem::path(r) / "quelvorn.lock", false};
+    if (const char* r = std::getenv("XDG_RUNTIME_DIR"); r && *r == '/') {
+        CheminVerrou c{std::filesystem::path(r) / "quelvorn.lock", false, {}};
+        // A missing folder is left to the open, which says so.
+        struct stat s {};
+        if (::lstat(r, &s) == 0 && !DossierANous(r, &c.refus)) c.fichier.clear();
+        return c;
+    }
     const std::filesystem::path session = "/run/user/" + std::to_string(::getuid());
-    struct stat s {};
-    if (::stat(session.c_str(), &s) == 0 && S_ISDIR(s.st_mode) && s.st_uid == ::getuid())
-        return {session / "quelvorn.lock", false};
-    return {DossierConfiguration() / "zefscore" / "vorn2002" / ".quelvorn.lock", true};
+    if (DossierANous(session)) return {session / "quelvorn.lock", false, {}};
+    const auto config = DossierConfiguration();
+    if (!config) return {{}, false, "ni XDG_RUNTIME_DIR, ni XDG_CONFIG_HOME, ni HOME"};
+    return {*config / "zefscore" / "vorn2002" / ".quelvorn.lock", true, {}};
 }
 
 namespace {
@@ -121,16 +143,32 @@ void FinNotificationDemarrage() {
     idDemarrage.clear();
 }
 
+namespace {
+// The lock this process holds, let go before an error box.
+VerrouInstance* verrouTenu = nullptr;
+}  // namespace
+
+VerrouInstance::Etat VerrouInstance::EtatSelonErreur(int erreur) {
+    return erreur == EWOULDBLOCK ? Etat::TenuAilleurs : Etat::Indisponible;
+}
+
 VerrouInstance::VerrouInstance(const CheminVerrou& chemin) {
     const auto echec = [this](const std::string& quoi) {
         raison_ = quoi + " : " + std::strerror(errno);
         etat_ = Etat::Indisponible;
     };
-    if (int erreur = 0; chemin.dossierDuJeu && !CreeDossiers(chemin.fichier.parent_path(), erreur)) {
-        errno = erreur;
-        echec(chemin.fichier.parent_path().string());
+    if (chemin.fichier.empty()) {
+        raison_ = chemin.refus;
         return;
     }
+    const std::filesystem::path dossier = chemin.fichier.parent_path();
+    if (int erreur = 0; chemin.dossierDuJeu && !CreeDossiers(dossier, erreur)) {
+        errno = erreur;
+        echec(dossier.string());
+        return;
+    }
+    // A folder someone else can write to lets them hold our lock, or swap the file under us.
+    if (struct stat s {}; ::lstat(dossier.c_str(), &s) == 0 && !DossierANous(dossier, &raison_)) return;
     // Never through a link, never a fifo that would block us.
     fd_ = ::open(chemin.fichier.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
     if (fd_ < 0) {
@@ -144,27 +182,65 @@ VerrouInstance::VerrouInstance(const CheminVerrou& chemin) {
         return;
     }
     if (::flock(fd_, LOCK_EX | LOCK_NB) != 0) {
-        if (errno == EWOULDBLOCK)
-            etat_ = Etat::TenuAilleurs;
-        else
-            echec(chemin.fichier.string());
+        etat_ = EtatSelonErreur(errno);
+        if (etat_ == Etat::Indisponible) echec(chemin.fichier.string());
         return;
     }
+    Prend();
+}
+
+void VerrouInstance::Prend() {
     etat_ = Etat::Acquis;
+    verrouTenu = this;
     // Without the pid the lock still holds: only a second copy's request could not reach us.
     const std::string pid = std::to_string(::getpid()) + "\n";
     [[maybe_unused]] const bool ecrit =
         ::ftruncate(fd_, 0) == 0 && ::pwrite(fd_, pid.data(), pid.size(), 0) == ssize_t(pid.size());
 }
 
-VerrouInstance::~VerrouInstance() {
+bool VerrouInstance::Attend(double secondes) {
+    if (etat_ != Etat::TenuAilleurs) return etat_ == Etat::Acquis;
+    for (int attente = 0; attente < secondes * 50; ++attente) {
+        ::usleep(20000);
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+            Prend();
+            return true;
+        }
+    }
+    return false;
+}
+
+void VerrouInstance::Relache() {
     if (fd_ < 0) return;
     // No pid left behind for a later copy to signal.
     if (etat_ == Etat::Acquis) {
         [[maybe_unused]] const int r = ::ftruncate(fd_, 0);
     }
     ::close(fd_);
+    fd_ = -1;
+    if (verrouTenu == this) verrouTenu = nullptr;
+    etat_ = Etat::Indisponible;
+    raison_ = "relâché";
 }
+
+VerrouInstance::~VerrouInstance() { Relache(); }
+
+namespace {
+
+// Through syscall: the C library's own declarations are not usable from C++ on every system.
+int OuvrePidfd(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+int SignalPidfd(int fd, int signal, siginfo_t* info) {
+    return static_cast<int>(::syscall(SYS_pidfd_send_signal, fd, signal, info, 0));
+}
+
+// Device and inode of a program file, through /proc: the same file whatever name or link started it.
+std::optional<std::pair<dev_t, ino_t>> Programme(const std::string& exe) {
+    struct stat s {};
+    if (::stat(exe.c_str(), &s) != 0) return std::nullopt;
+    return std::pair{s.st_dev, s.st_ino};
+}
+
+}  // namespace
 
 bool VerrouInstance::ReveilleDetenteur() const {
     if (etat_ != Etat::TenuAilleurs) return false;
@@ -173,24 +249,34 @@ bool VerrouInstance::ReveilleDetenteur() const {
     for (int essai = 0; essai < 50 && pid <= 0; ++essai) {
         char tampon[32] = {};
         const ssize_t n = ::pread(fd_, tampon, sizeof tampon - 1, 0);
-        if (n > 0) pid = std::strtol(tampon, nullptr, 10);
+        char* fin = nullptr;
+        errno = 0;
+        if (n > 0) pid = std::strtol(tampon, &fin, 10);
+        if (errno != 0 || (fin && *fin != '\n' && *fin != '\0') || pid > std::numeric_limits<pid_t>::max())
+            return false;
         if (pid <= 0) ::usleep(2000);
     }
     if (pid <= 1 || pid == ::getpid()) return false;
-    // Only a copy of the game run by this user: a pid left by a copy that crashed may have been reused.
+    // The pidfd holds on to this very process: a pid reused after we looked cannot receive the signal.
+    const int fd = OuvrePidfd(static_cast<pid_t>(pid));
+    if (fd < 0) return false;
     const std::string proc = "/proc/" + std::to_string(pid);
     struct stat s {};
-    if (::stat(proc.c_str(), &s) != 0 || s.st_uid != ::getuid()) return false;
-    const auto nom = [](const std::string& fichier) {
-        std::ifstream f(fichier);
-        std::string n;
-        std::getline(f, n);
-        return n;
-    };
-    if (nom(proc + "/comm") != nom("/proc/self/comm")) return false;
-    sigval valeur{};
-    valeur.sival_int = static_cast<int>(static_cast<unsigned int>(TempsDemarrage()));
-    return ::sigqueue(static_cast<pid_t>(pid), SIGUSR1, valeur) == 0;
+    const auto lui = Programme(proc + "/exe"), nous = Programme("/proc/self/exe");
+    bool reveille = false;
+    // Still alive after we looked at /proc: what we saw there was this process, not a successor.
+    if (::stat(proc.c_str(), &s) == 0 && s.st_uid == ::getuid() && lui && nous && *lui == *nous &&
+        SignalPidfd(fd, 0, nullptr) == 0) {
+        siginfo_t info{};
+        info.si_signo = SIGUSR1;
+        info.si_code = SI_QUEUE;
+        info.si_pid = ::getpid();
+        info.si_uid = ::getuid();
+        info.si_value.sival_int = static_cast<int>(static_cast<unsigned int>(TempsDemarrage()));
+        reveille = SignalPidfd(fd, SIGUSR1, &info) == 0;
+    }
+    ::close(fd);
+    return reveille;
 }
 
 // ---------------------------------------------------------------- documents
@@ -228,13 +314,26 @@ std::optional<std::string> TrouveOuvreur(const std::string& document) {
 namespace {
 
 // The openers we started, reaped by the signal handler as soon as they end (whichever thread takes it).
-// Other children of the process (a library's) are left to whoever started them.
+// Other children of the process (a library's) are left to whoever started them. A slot holds the pid of a
+// child running, minus its pid once it ended (its status beside it), or 0.
+struct Suivi {
+    std::atomic<pid_t> pid{0};
+    std::atomic<int> statut{0};
+};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free,
+              "the slots are read in a signal handler");
 constexpr int maxEnfants = 16;
-volatile sig_atomic_t enfants[maxEnfants] = {};
+Suivi enfants[maxEnfants];
 
 void RecolteEnfants() {
-    for (volatile sig_atomic_t& p : enfants)
-        if (p > 0 && ::waitpid(p, nullptr, WNOHANG) == p) p = 0;
+    for (Suivi& s : enfants) {
+        const pid_t p = s.pid.load();
+        int statut = 0;
+        if (p > 0 && ::waitpid(p, &statut, WNOHANG) == p) {
+            s.statut.store(statut);
+            s.pid.store(-p);
+        }
+    }
 }
 
 void surFinEnfant(int) {
@@ -243,7 +342,8 @@ void surFinEnfant(int) {
     errno = sauve;
 }
 
-void SuitEnfant(pid_t pid) {
+// The slot that follows the child, or null when all are taken: a thread of its own then waits for it.
+Suivi* SuitEnfant(pid_t pid) {
     static bool installe = false;
     if (!installe) {
         struct sigaction sa {};
@@ -253,18 +353,23 @@ void SuitEnfant(pid_t pid) {
         ::sigaction(SIGCHLD, &sa, nullptr);
         installe = true;
     }
-    for (volatile sig_atomic_t& p : enfants)
-        if (p == 0) {
-            p = pid;
+    Suivi* suivi = nullptr;
+    for (Suivi& s : enfants) {
+        pid_t libre = s.pid.load();
+        if (libre <= 0 && s.pid.compare_exchange_strong(libre, pid)) {
+            suivi = &s;
             break;
         }
+    }
+    if (!suivi) std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
     // It may have ended before it was in the table: its signal then found nothing to reap.
     RecolteEnfants();
+    return suivi;
 }
 
 }  // namespace
 
-bool LanceProgramme(const std::string& programme, const std::string& argument) {
+bool LanceProgramme(const std::string& programme, const std::string& argument, double attente) {
     if (enregistre) {
         Ouvertures().emplace_back(programme, argument);
         return true;
@@ -290,7 +395,15 @@ bool LanceProgramme(const std::string& programme, const std::string& argument) {
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (r != 0) return false;
-    SuitEnfant(pid);
+    Suivi* suivi = SuitEnfant(pid);
+    for (int fois = 0; suivi && fois < attente * 100; ++fois) {
+        if (suivi->pid.load() == -pid) {
+            const int statut = suivi->statut.load();
+            return WIFEXITED(statut) && WEXITSTATUS(statut) == 0;
+        }
+        ::usleep(10000);
+        RecolteEnfants();
+    }
     return true;
 }
 
@@ -308,8 +421,9 @@ void ChargePointeurJeu(const std::string& chemin, int chaudX, int chaudY) {
     // The pointer drawn at the pictures' scale, its hot spot with it.
     const std::string fichier = CheminALEchelle(chemin);
     const int k = fichier == chemin ? 1 : EchelleImages();
-    SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromFile(fichier.c_str(), "rb"), 1);
-    if (!s) throw ErreurDonnees(chemin, "image absente ou illisible");
+    std::string raison;
+    SDL_Surface* s = interne::ChargeSurface(fichier, &raison, k);
+    if (!s) throw ErreurDonnees(fichier, raison);
     if (e.curseurJeu) SDL_FreeCursor(e.curseurJeu);
     e.curseurJeu = SDL_CreateColorCursor(s, chaudX * k, chaudY * k);
     SDL_FreeSurface(s);
@@ -317,9 +431,19 @@ void ChargePointeurJeu(const std::string& chemin, int chaudX, int chaudY) {
 
 // ---------------------------------------------------------------- errors
 
+namespace {
+std::function<void(const std::string&)> boiteErreur;
+}
+
+void DefinitBoiteErreur(std::function<void(const std::string&)> boite) { boiteErreur = std::move(boite); }
+
 void AfficheErreur(const std::string& message) {
     std::fprintf(stderr, "QuelVorn : %s\n", message.c_str());
     std::fflush(stderr);
+    // SDL shows the box from a forked process, which would keep holding the lock after we are gone and
+    // stop every later launch.
+    if (verrouTenu) verrouTenu->Relache();
+    if (boiteErreur) return boiteErreur(message);
     const char* pilote = std::getenv("SDL_VIDEODRIVER");
     const bool sansEcran = pilote && (std::string(pilote) == "offscreen" || std::string(pilote) == "dummy");
     const bool affichage = std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY");

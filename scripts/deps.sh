@@ -7,9 +7,10 @@ set -euo pipefail
 jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-liberation2 xdg-utils
      libx11-dev)
 # libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed). openbox is
-# the window manager of the real-window tests that need one.
+# the window manager of the real-window tests that need one; pulseaudio the sound server of the sound test,
+# which starts its own with a null sink.
 tests=(clang libclang-rt-dev libgtest-dev googletest xvfb xdotool imagemagick x11-utils x11-xserver-utils
-       openbox libxss-dev desktop-file-utils appstream)
+       openbox libxss-dev desktop-file-utils appstream pulseaudio)
 paquets=("${jeu[@]}")
 [ "${1:-}" = "--jeu" ] || paquets+=("${tests[@]}")
 manquants=()

@@ -71,7 +71,11 @@ void FrmMenu::Choisit(int k) {
             Hide();
             break;
         case 2:
-            OuvreAide(cheminAppli + "aidequelvorn/aide.htm");
+            // Otherwise a click that shows nothing: the player is told where the page is, to open it by hand.
+            if (!OuvreAide(cheminAppli + "aidequelvorn/aide.htm"))
+                AfficheMess("La page d'aide n'a pas pu être ouverte.\r\nElle se trouve dans :\r\n" + cheminAppli +
+                                "aidequelvorn/aide.htm",
+                            "OK", "");
             break;
         case 3: {
             auto intro = std::make_unique<FrmIntro>();

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 
+#include "board/zones.h"
+#include "campaign/sauvegarde.h"
 #include "core/frmBase.h"
 #include "platform/affichage.h"
 #include "platform/fichiers.h"
@@ -15,6 +17,8 @@
 #include "platform/systeme.h"
 #include "shell/frmIntro.h"
 #include "shell/lecteurReglage.h"
+#include "shell/palmares.h"
+#include "shell/preferences.h"
 #include "shell/polices.h"
 
 namespace vorn {
@@ -53,6 +57,10 @@ void FixeChemins(const std::string& dossier) {
     cheminAppli = dossier;
     if (cheminAppli.empty() || cheminAppli.back() != '/') cheminAppli += '/';
     cheminDonnees = cheminAppli + "VornData/";
+    // A picture of another size than the regions cut from it is a damaged installation, said as such.
+    zones::PourChaqueZone([](const zones::Source& s, const zones::Zone&) {
+        plat::AttendTailleImage(s.nom, s.largeur, s.hauteur);
+    });
 }
 
 void VerifieDonnees() {
@@ -84,14 +92,16 @@ void JoueSon(const std::string& nom) {
     frmBase->zefUt.setPropriete1(6);
 }
 
-void OuvreAide(const std::string& cible) {
+bool OuvreAide(const std::string& cible) {
     const auto debut = cible.find_first_not_of(' ');
-    if (debut == std::string::npos) return;
+    if (debut == std::string::npos) return false;
     // The help page must exist for anything to open: the desktop's opener is found through it.
     const auto programme = plat::TrouveOuvreur(cheminAppli + "aidequelvorn/aide.htm");
-    if (!programme) return;
+    if (!programme) return false;
     const auto fin = cible.find_last_not_of(' ');
-    plat::LanceProgramme(*programme, cible.substr(debut, fin - debut + 1));
+    // An opener with nothing to open with fails within a few milliseconds; one starting a browser may run as
+    // long as the browser does.
+    return plat::LanceProgramme(*programme, cible.substr(debut, fin - debut + 1), 0.5);
 }
 
 void Attend(double secondes) {
@@ -108,20 +118,25 @@ int Main() {
     // Ready for a second copy's request before the lock tells it where we are.
     plat::AccepteReveil();
     plat::VerrouInstance verrou(plat::FichierVerrou());
-    switch (verrou.etat()) {
-        case plat::VerrouInstance::Etat::TenuAilleurs:
-            // A second copy shows nothing: it brings the running game to the front and ends.
-            verrou.ReveilleDetenteur();
+    if (verrou.etat() == plat::VerrouInstance::Etat::TenuAilleurs) {
+        // A second copy shows nothing: it brings the running game to the front and ends.
+        if (verrou.ReveilleDetenteur()) {
             plat::FinNotificationDemarrage();
             return 0;
-        case plat::VerrouInstance::Etat::Indisponible:
-            // Only another copy may stop the game; a lock we cannot take is not one.
-            std::fprintf(stderr, "QuelVorn : verrou d'instance impossible (%s), le jeu démarre sans\n",
-                         verrou.raison().c_str());
-            break;
-        case plat::VerrouInstance::Etat::Acquis:
-            break;
+        }
+        // Whatever holds the lock is not a copy we could reach: it may be a copy just ending.
+        if (!verrou.Attend(1.0))
+            std::fprintf(stderr,
+                         "QuelVorn : verrou d'instance tenu par un programme qui n'est pas le jeu, le jeu "
+                         "démarre sans\n");
+    } else if (verrou.etat() == plat::VerrouInstance::Etat::Indisponible) {
+        // Only another copy may stop the game; a lock we cannot take is not one.
+        std::fprintf(stderr, "QuelVorn : verrou d'instance impossible (%s), le jeu démarre sans\n",
+                     verrou.raison().c_str());
     }
+    // What a write ended by a signal or a power cut left behind.
+    for (const auto& fichier : {FichierPalmares(), FichierPreferences(), FichierCampagne()})
+        if (fichier) plat::BalaieTemporaires(*fichier);
     try {
         FixeChemins(plat::DossierExecutable());
         VerifieDonnees();
@@ -140,10 +155,14 @@ int Main() {
             // Needed only once the pointer moves over the intro: loaded while it is already on screen.
             plat::DefinitPoliceBulles(polices().bulles);
             plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);
-            const std::filesystem::path base = plat::DossierConfiguration();
-            int erreur = 0;
-            plat::CreeDossiers(base, erreur);
-            strategieRecherche = LitReglage(base, [] { return plat::Rnd(); });
+            // Without a folder of the player's, nothing is kept and the first value is 0, as when the file
+            // cannot be created.
+            strategieRecherche = 0;
+            if (const auto base = plat::DossierConfiguration()) {
+                int erreur = 0;
+                plat::CreeDossiers(*base, erreur);
+                strategieRecherche = LitReglage(*base, [] { return plat::Rnd(); });
+            }
             while (plat::Timer() - debut <= 3.0) {
                 plat::DoEvents();
                 if (plat::Timer() - debut > 3.0) break;

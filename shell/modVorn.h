@@ -24,7 +24,9 @@ void FixeChemins(const std::string& dossier);
 void VerifieDonnees();
 
 void JoueSon(const std::string& nom);
-void OuvreAide(const std::string& cible);
+// Opens the page or address with the desktop's opener; false when no opener is there, it could not start
+// or it failed at once.
+bool OuvreAide(const std::string& cible);
 // Pauses, running window events, without spinning.
 void Attend(double secondes);
 // Modal question; the index of the button clicked (0 or 1).

@@ -63,14 +63,23 @@ std::optional<uint32_t> Nombre(std::string_view s) {
     return static_cast<uint32_t>(v);
 }
 
+std::optional<Palmares> Interprete(const std::filesystem::path& fichier, const plat::Contenu& c);
+
 void Enregistre(const std::function<void(Palmares&)>& compte) {
     const auto fichier = FichierPalmares();
     if (!fichier) return;
-    auto p = LitPalmares();
-    if (!p) return;
-    compte(*p);
     std::string erreur;
-    if (!plat::EcritFichierAtomique(*fichier, EncodePalmares(*p), &erreur))
+    // Read, counted and written under the file's lock: another copy's count is never lost.
+    const bool ecrit = plat::ModifieFichierAtomique(
+        *fichier, octetsMax,
+        [&](const plat::Contenu& c) -> std::optional<std::string> {
+            auto p = Interprete(*fichier, c);
+            if (!p) return std::nullopt;
+            compte(*p);
+            return EncodePalmares(*p);
+        },
+        &erreur);
+    if (!ecrit)
         std::fprintf(stderr, "QuelVorn : états de service non enregistrés dans %s : %s\n", fichier->c_str(),
                      erreur.c_str());
 }
@@ -173,7 +182,15 @@ std::string EncodePalmares(const Palmares& p) {
 std::optional<Palmares> LitPalmares() {
     const auto fichier = FichierPalmares();
     if (!fichier) return Palmares{};
-    const plat::Contenu c = plat::LitFichierBorne(*fichier, octetsMax);
+    return Interprete(*fichier, plat::LitFichierBorne(*fichier, octetsMax));
+}
+
+namespace {
+
+// What was read: the records, zero for a missing file, or nullopt (said on standard error) when the file
+// could not be read or, damaged, could not be set aside.
+std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const plat::Contenu& c) {
+    const std::filesystem::path* const fichier = &chemin;
     switch (c.etat) {
         case plat::Lecture::absent:
             return Palmares{};
@@ -196,6 +213,8 @@ std::optional<Palmares> LitPalmares() {
                  fichier->c_str());
     return std::nullopt;
 }
+
+}  // namespace
 
 void EnregistreCombat(bool gagne, uint32_t tirs, Niveau n) {
     Enregistre([&](Palmares& p) { CompteCombat(p, gagne, tirs, n); });

@@ -89,10 +89,14 @@ Preferences LitPreferences() {
 void EcritPreferences(const Preferences& p) {
     const auto fichier = FichierPreferences();
     if (!fichier) return;
-    const plat::Contenu ancien = plat::LitFichierBorne(*fichier, octetsMax);
     std::string erreur;
-    if (!plat::EcritFichierAtomique(
-            *fichier, EncodePreferences(p, ancien.etat == plat::Lecture::lu ? ancien.texte : ""), &erreur))
+    // The names we do not know are kept from what is there under the lock, not from an older read.
+    if (!plat::ModifieFichierAtomique(
+            *fichier, octetsMax,
+            [&](const plat::Contenu& ancien) -> std::optional<std::string> {
+                return EncodePreferences(p, ancien.etat == plat::Lecture::lu ? ancien.texte : "");
+            },
+            &erreur))
         std::fprintf(stderr, "QuelVorn : options non enregistrées dans %s : %s\n", fichier->c_str(),
                      erreur.c_str());
 }

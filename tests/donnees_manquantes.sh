@@ -6,13 +6,27 @@ build=$(realpath "$1")
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
 export SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy XDG_CONFIG_HOME=$tmp/config XDG_RUNTIME_DIR=$tmp
+# Little-endian 32 bits, and a 32-bit BMP header announcing $1 x $2 with $3 bytes of pixels after it.
+le32() { printf '\\x%02x\\x%02x\\x%02x\\x%02x' $(($1 & 255)) $((($1 >> 8) & 255)) $((($1 >> 16) & 255)) $((($1 >> 24) & 255)); }
+bmp() {
+    printf "BM$(le32 $((54 + $3)))$(le32 0)$(le32 54)$(le32 40)$(le32 "$1")$(le32 "$2")\\x01\\x00\\x20\\x00"
+    head -c 24 /dev/zero
+    head -c "$3" /dev/zero
+}
 echec=0
-for cas in "absent:data0205" "absent:data0007" "absent:police" "illisible:data0201" "illisible:menu"; do
+for cas in "absent:data0205" "absent:data0007" "absent:police" "illisible:data0201" "illisible:menu" \
+    "minuscule:menu" "geante:data0201"; do
     genre=${cas%%:*} nom=${cas#*:}
     rm -rf "$tmp/jeu"; mkdir -p "$tmp/jeu"
     cp "$build/quelvorn" "$tmp/jeu/"
     cp -r "$build/VornData" "$build/aidequelvorn" "$tmp/jeu/"
-    if [ "$genre" = absent ]; then rm "$tmp/jeu/VornData/$nom"; else printf 'pas une image' > "$tmp/jeu/VornData/$nom"; fi
+    case $genre in
+        absent) rm "$tmp/jeu/VornData/$nom" ;;
+        illisible) printf 'pas une image' > "$tmp/jeu/VornData/$nom" ;;
+        # A picture SDL reads, of the wrong size; a header announcing 30 000 x 30 000 on a short file.
+        minuscule) bmp 1 1 4 > "$tmp/jeu/VornData/$nom" ;;
+        geante) bmp 30000 30000 4096 > "$tmp/jeu/VornData/$nom" ;;
+    esac
     debut=$(date +%s%N)
     timeout 20 "$tmp/jeu/quelvorn" > "$tmp/sortie" 2> "$tmp/erreurs" < /dev/null
     statut=$?

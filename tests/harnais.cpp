@@ -11,6 +11,11 @@
 
 namespace vorn::test {
 
+namespace {
+// The tests read which sounds played and which service calls were made; the game keeps no list of its own.
+[[maybe_unused]] const bool enregistre = (plat::EnregistreAppels(true), true);
+}  // namespace
+
 void InitialiseSansEcran() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);

@@ -119,12 +119,12 @@ TEST_F(Verrou, OnePathPerUserWithOrWithoutTheSessionVariable) {
         EXPECT_TRUE(sans.dossierDuJeu);
     }
     // The fallback folders are made private; one that cannot be made leaves the lock unavailable.
-    const plat::VerrouInstance repli({dossier / "config" / "zefscore" / "vorn2002" / ".quelvorn.lock", true});
+    const plat::VerrouInstance repli({dossier / "config" / "zefscore" / "vorn2002" / ".quelvorn.lock", true, {}});
     EXPECT_TRUE(repli.acquis());
     EXPECT_EQ(Droits(dossier / "config" / "zefscore"), 0700u);
     EXPECT_EQ(Droits(dossier / "config" / "zefscore" / "vorn2002"), 0700u);
     std::ofstream(dossier / "fichier") << "x";
-    const plat::VerrouInstance impossible({dossier / "fichier" / "vorn2002" / ".quelvorn.lock", true});
+    const plat::VerrouInstance impossible({dossier / "fichier" / "vorn2002" / ".quelvorn.lock", true, {}});
     EXPECT_EQ(impossible.etat(), plat::VerrouInstance::Etat::Indisponible);
     EXPECT_FALSE(impossible.raison().empty());
 }
@@ -183,6 +183,20 @@ TEST(Ouvreur, TheOpenerGetsNoneOfOurDescriptorsAndIsReapedAsSoonAsItEnds) {
     while (!Enfants().empty() && std::chrono::steady_clock::now() < limite)
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     EXPECT_TRUE(Enfants().empty());
+}
+
+// However many openers run at once, each is reaped when it ends: none stays a zombie until we exit.
+TEST(Ouvreur, EveryOpenerIsReapedHoweverManyRunAtOnce) {
+    plat::EnregistreOuvertures(false);
+    bool tous = true;
+    // More than the table holds, all running at once.
+    for (int i = 0; i < 24; ++i) tous = plat::LanceProgramme("/bin/sleep", "2") && tous;
+    plat::EnregistreOuvertures(true);
+    EXPECT_TRUE(tous);
+    const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (!Enfants().empty() && std::chrono::steady_clock::now() < limite)
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(Enfants(), std::vector<std::string>{});
 }
 
 // The game moves the window in its own pixels; at scale 2 every move is twice as far on the screen, and

@@ -166,6 +166,16 @@ void Carte(FrmBase& b) {
     b.etat = Etat::Carte;
 }
 
+// The fleet one square from the map's last column and row, and one square from its first.
+void CarteBordBas(FrmBase& b) {
+    Carte(b);
+    b.flotteX = b.flotteY = 7;
+}
+void CarteBordHaut(FrmBase& b) {
+    Carte(b);
+    b.flotteX = b.flotteY = 1;
+}
+
 TEST_F(ClavierPlateau, EachKeyDoesWhatItsClickDoes) {
     const struct {
         const char* nom;
@@ -252,6 +262,10 @@ TEST_F(ClavierPlateau, EachKeyDoesWhatItsClickDoes) {
         {"pavé 7 vers la zone interdite", Carte, [] { ClicBase(XCaseD(3), YCase(3)); }, {Touche::Pave7}},
         {"pavé 3 vers l'escadre", Carte, [] { ClicBase(XCaseD(5), YCase(5)); }, {Touche::Pave3}},
         {"F2 sur la carte", Carte, [] { ClicVue(2); }, {Touche::F2}},
+        {"flèche droite vers la dernière colonne", CarteBordBas, [] { ClicBase(XCaseD(8), YCase(7)); }, {Touche::Droite}},
+        {"flèche bas vers la dernière ligne", CarteBordBas, [] { ClicBase(XCaseD(7), YCase(8)); }, {Touche::Bas}},
+        {"pavé 3 vers le dernier coin", CarteBordBas, [] { ClicBase(XCaseD(8), YCase(8)); }, {Touche::Pave3}},
+        {"pavé 7 vers le premier coin", CarteBordHaut, [] { ClicBase(XCaseD(0), YCase(0)); }, {Touche::Pave7}},
         // The options.
         {"P premier plan", Placement, [] { ClicOption(0); }, {Touche::P}},
         {"E effets sonores", Placement, [] { ClicOption(1); }, {Touche::E}},
@@ -283,6 +297,7 @@ TEST_F(ClavierPlateau, KeysDoNothingWhereTheMouseDoesNothing) {
         {"tour de l'ennemi", TourCombat, Etat::TirEnnemi, 0, toutes},
         {"rapport", TourCombat, 0, 3, toutes},
         {"texte en cours", Placement, Etat::Occupe, 0, toutes},
+        {"Échap pendant la préparation", Placement, Etat::Preparation, 0, {Touche::Echap}},
         {"combat gagné", TourCombat, Etat::Victoire, 0, toutes},
         {"flotte perdue", TourCombat, Etat::Defaite, 0, toutes},
         {"carte vue pendant le combat", TourMission, 0, 1, toutes},
@@ -312,6 +327,42 @@ TEST_F(ClavierPlateau, KeysDoNothingWhereTheMouseDoesNothing) {
     });
     EXPECT_EQ(tenue.first, unPas.first);
     EXPECT_EQ(tenue.first.flotteX, 5);
+}
+
+// After a battle won, the board waits for Escape to go back to the menu.
+void Gagne(FrmBase& b) {
+    TourCombat(b);
+    b.etat = Etat::Victoire;
+}
+
+// A key held down acts once: R does not spin the ship, Enter does not drop it and take it back nor fire
+// again, Escape does not ask the question after going back to the menu.
+TEST_F(ClavierPlateau, AHeldKeyActsOnlyOnce) {
+    const struct {
+        const char* nom;
+        void (*prepare)(FrmBase&);
+        Touche touche;
+    } cas[] = {
+        {"R tourne une fois", NavireTenu, Touche::R},
+        {"Espace tourne une fois", NavireTenu, Touche::Espace},
+        {"Entrée pose et ne reprend pas", NavireTenu, Touche::Entree},
+        {"1 prend le porte-avions une fois", Placement, Touche::Chiffre1},
+        {"A appuie une fois sur ALERTE", FlotteComplete, Touche::A},
+        {"Entrée montre la cible sans tirer", TourCombat, Touche::Entree},
+        {"Échap après la victoire ramène au menu, sans question", Gagne, Touche::Echap},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        const auto appui = [&c](bool tenue) {
+            plat::PousseTouche(*frmBase, c.touche);
+            if (tenue)
+                for (int i = 0; i < 3; ++i) plat::PousseRepetition(*frmBase, c.touche);
+        };
+        const auto une = Joue(c.prepare, [&] { appui(false); });
+        const auto tenue = Joue(c.prepare, [&] { appui(true); });
+        EXPECT_EQ(tenue.first, une.first);
+        EXPECT_TRUE(MemesImages(tenue.second, une.second));
+    }
 }
 
 // The frame's pixel (x, y) as the window shows it, against the sprite sheet's cursor.

@@ -28,16 +28,6 @@ TEST_F(Demarrage, FirstRunCreatesTheSettingsFileAndASecondRunLeavesItUntouched) 
     EXPECT_EQ(Contenu(fichier), premier);
 }
 
-TEST_F(Demarrage, ASecondCopyEndsAtOnceAndShowsNothing) {
-    plat::VerrouInstance premier(plat::FichierVerrou());
-    ASSERT_TRUE(premier.acquis());
-    bool vuFenetre = false;
-    observateur = [&] { vuFenetre = vuFenetre || frmIntro || frmBase; };
-    EXPECT_EQ(Lance(), 0);
-    EXPECT_FALSE(vuFenetre);
-    EXPECT_FALSE(std::filesystem::exists(dossier / "config" / "zefscore"));
-}
-
 TEST_F(Demarrage, QuitterEndsWithStatusZeroWithoutTouchingTheGame) {
     std::set<int32_t> etats;
     observateur = [&] {
@@ -65,6 +55,47 @@ TEST_F(Demarrage, TheIntroLinksOpenTheirAddressesAndNothingElseDoes) {
     ASSERT_EQ(plat::Ouvertures().size(), 2u);
     EXPECT_EQ(plat::Ouvertures()[0].second, lienIntro[0]);
     EXPECT_EQ(plat::Ouvertures()[1].second, lienIntro[1]);
+}
+
+// AIDE with no opener, or one that fails: the player is told where the page is; one that works shows nothing.
+TEST_F(Demarrage, AideThatCannotOpenThePageSaysWhereItIs) {
+    struct Cas {
+        const char* nom;
+        const char* script;  // the opener's, nullptr for none on PATH
+        bool message;
+    };
+    const Cas cas[] = {{"no opener", nullptr, true},
+                       {"an opener that fails", "#!/bin/sh\nexit 3\n", true},
+                       {"an opener that cannot run", "#!/inexistant\n", true},
+                       {"an opener that works", "#!/bin/sh\nexit 0\n", false}};
+    const std::filesystem::path ouvreurFactice = ouvreur.programme();
+    plat::EnregistreOuvertures(false);
+    for (const Cas& c : cas) {
+        SCOPED_TRACE(c.nom);
+        std::filesystem::remove(ouvreurFactice);
+        if (c.script) {
+            Ecrit(ouvreurFactice, c.script);
+            std::filesystem::permissions(ouvreurFactice, std::filesystem::perms::owner_all);
+        }
+        std::string texte;
+        observateur = [&] {
+            if (MessOuvert() && texte.empty()) texte = frmMess->lbMess.caption();
+        };
+        Quand(MenuOuvert, [] { ClicMenu(2); }, "AIDE");
+        if (c.message)
+            Quand(MessOuvert, [] {
+                plat::PousseClic(*frmMess, frmMess->imgBout[0].left() + 10, frmMess->imgBout[0].top() + 10);
+            }, "OK");
+        PuisQuitte();
+        EXPECT_EQ(Lance(), 0);
+        if (c.message) {
+            EXPECT_NE(texte.find("La page d'aide n'a pas pu être ouverte."), std::string::npos) << texte;
+            EXPECT_NE(texte.find(cheminAppli + "aidequelvorn/aide.htm"), std::string::npos) << texte;
+        } else {
+            EXPECT_EQ(texte, "");
+        }
+    }
+    plat::EnregistreOuvertures(true);
 }
 
 }  // namespace

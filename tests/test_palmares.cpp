@@ -262,6 +262,41 @@ TEST_F(PalmaresParties, CampaignsCountTheirSquadronsOnlyWhenTheyEndWonOrLost) {
     EXPECT_EQ(Lu(), Fait(0, 0, 0, 1, 1, 3));
 }
 
+// Each counter is written in a row of its own, in the order of the panel's labels: a change of one counter
+// changes one line of the panel, below the previous counter's and above the next one's.
+TEST(PanneauPalmares, EachCounterIsWrittenInItsOwnRowInTheLabelsOrder) {
+    InitialiseSansEcran();
+    FixeChemins(VORN_BUILD_DIR);
+    const plat::Image nu = plat::Image::Charge(cheminDonnees + "palmares");
+    plat::Image zero = nu;
+    DessinePalmares(zero, Palmares{}, "1");
+    uint32_t Palmares::*const ordre[] = {&Palmares::combatsGagnes,    &Palmares::combatsPerdus,
+                                         &Palmares::moinsDeTirs,      &Palmares::campagnesGagnees,
+                                         &Palmares::campagnesPerdues, &Palmares::escadresBattues};
+    int basPrecedent = -1;
+    for (std::size_t i = 0; i < std::size(ordre); ++i) {
+        SCOPED_TRACE(i);
+        Palmares p;
+        p.*ordre[i] = 888;
+        plat::Image im = nu;
+        DessinePalmares(im, p, "1");
+        int haut = nu.hauteur(), bas = -1, gauche = nu.largeur();
+        for (int y = 0; y < nu.hauteur(); ++y)
+            for (int x = 0; x < nu.largeur(); ++x)
+                if (!(im.pixel(x, y) == zero.pixel(x, y))) {
+                    haut = std::min(haut, y);
+                    bas = std::max(bas, y);
+                    gauche = std::min(gauche, x);
+                }
+        ASSERT_GE(bas, 0) << "rien n'a changé";
+        // One line of text, right-aligned, below the previous counter's.
+        EXPECT_LT(bas - haut, 17);
+        EXPECT_GT(gauche, nu.largeur() / 2);
+        EXPECT_GT(haut, basPrecedent);
+        basPrecedent = bas;
+    }
+}
+
 using Informations = Scenario;
 
 TEST_F(Informations, ThePanelShowsTheVersionAndTheKeptRecordsZerosOnAFirstRun) {

@@ -102,7 +102,12 @@ TEST_F(OptionsGardees, AFailedWriteLeavesTheOldFileAndNoTemporaryBehind) {
     EXPECT_NE(erreurs.find("options non enregistrées"), std::string::npos) << erreurs;
     EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1);
     EXPECT_TRUE(std::filesystem::is_directory(fichier));
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(fichier.parent_path()), {}), 1);
+    // Only the file and the companion lock file of the writes.
+    std::vector<std::string> noms;
+    for (const auto& e : std::filesystem::directory_iterator(fichier.parent_path()))
+        noms.push_back(e.path().filename().string());
+    std::sort(noms.begin(), noms.end());
+    EXPECT_EQ(noms, (std::vector<std::string>{"options", "options.verrou"}));
 }
 
 // Pixels of the option buttons in the game window.

@@ -2,7 +2,7 @@
 // menu to the quit question, a campaign walk from the menu to the first squadron met, and under a window
 // manager the keys alone: the menu, the fleet laid, the alert, a shot, and the quit question; and a campaign
 // killed on the map (SIGKILL, SIGTERM, SIGHUP), started again and resumed each time.
-// Usage: quelvorn-x11 <build folder> combat|mission|clavier|reprise
+// Usage: quelvorn-x11 <build folder> combat|mission|clavier|reprise|focus
 #include <signal.h>
 #include <stdlib.h>
 
@@ -267,6 +267,34 @@ void Clavier(Jeu& jeu, Compte& compte, const Menu& menu) {
     compte.Verifie("Q au menu termine le programme avec le statut 0", statut && *statut == 0);
 }
 
+// ---- The keyboard without a window manager: once a modal window closes, the keys go to the board again.
+
+void Focus(Jeu& jeu, Compte& compte, const Menu& menu) {
+    const plat::Image mess = jeu.Donnee("mess");
+    const auto dialogue = [&](const plat::Image& e) { return MemeZone(e, fenetreMess, mess, 0, 0, 320, 26); };
+    // The pointer off every window: the keys go where the focus is, not under the pointer.
+    jeu.Deplace({5, 5});
+    jeu.Attend("le menu", 10, [&](const plat::Image& e) { return menu.affiche(e); });
+    jeu.Touche("c");
+    // Keys do nothing while a text is typed.
+    jeu.Attend("le menu fermé par C et la consigne écrite", 8, [&](const plat::Image& e) {
+        return !menu.affiche(e) && LigneMontre(e, jeu.Planche(), "DISPOSEZ VOS NAVIRES");
+    });
+    jeu.Touche("Escape");
+    jeu.Attend("la question par Échap après le menu", 5, dialogue);
+    compte.Verifie("sans gestionnaire de fenêtres, le plateau a le clavier une fois le menu fermé", true);
+    jeu.Touche("Escape");
+    jeu.Attend("« Non » par Échap", 5, [&](const plat::Image& e) { return !dialogue(e); });
+    jeu.Touche("ctrl+q");
+    jeu.Attend("la question par Ctrl+Q après la première", 5, dialogue);
+    compte.Verifie("... et de nouveau une fois la question fermée", true);
+    jeu.Touche("Return");
+    jeu.Attend("le menu après « Oui »", 8, [&](const plat::Image& e) { return menu.affiche(e) && !dialogue(e); });
+    jeu.Touche("q");
+    const auto statut = jeu.AttendFin(10);
+    compte.Verifie("Q au menu termine le programme avec le statut 0", statut && *statut == 0);
+}
+
 // ---- Campaign.
 
 void Mission(Jeu& jeu, Compte& compte, const Menu& menu, const std::filesystem::path& construction) {
@@ -446,8 +474,9 @@ void Reprise(const std::filesystem::path& construction, Compte& compte) {
 int main(int argc, char** argv) {
     using namespace vorn::pilote;
     const std::string partie = argc == 3 ? argv[2] : "";
-    if (partie != "combat" && partie != "mission" && partie != "clavier" && partie != "reprise") {
-        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier|reprise\n");
+    if (partie != "combat" && partie != "mission" && partie != "clavier" && partie != "reprise" &&
+        partie != "focus") {
+        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier|reprise|focus\n");
         return 2;
     }
     const std::filesystem::path construction = std::filesystem::absolute(argv[1]);
@@ -468,6 +497,8 @@ int main(int argc, char** argv) {
                 Combat(jeu, compte, menu);
             else if (partie == "clavier")
                 Clavier(jeu, compte, menu);
+            else if (partie == "focus")
+                Focus(jeu, compte, menu);
             else
                 Mission(jeu, compte, menu, construction);
         } catch (const Echec&) {
