@@ -82,13 +82,13 @@ constexpr double distractionFacile = 0.82;
 // The search draws a cell with a chance of (positions through it / room there ^ aplanissement) ^ exposant:
 // sharp enough to stay near the likeliest cells, flat enough that no layout is always looked at last. Tuned
 // with quelvorn-sim (mean and worst layout).
-constexpr int32_t exposantRecherche = 16;
+constexpr int32_t exposantRecherche = 24;
 constexpr double aplanissement = 0.75;
 
 // Share of the search shots that take the smallest ship afloat and one of the places still open to it at
 // random, then fire at that place's likeliest cell: a patrol boat tucked in a corner or among wrecks, where the
 // weighed draw looks last, still comes up at every such shot. Tuned with quelvorn-sim (mean and worst layout).
-constexpr double partTirage = 0.1;
+constexpr double partTirage = 0.15;
 
 }  // namespace
 
