@@ -82,8 +82,13 @@ constexpr double distractionFacile = 0.82;
 // The search draws a cell with a chance of (positions through it / room there ^ aplanissement) ^ exposant:
 // sharp enough to stay near the likeliest cells, flat enough that no layout is always looked at last. Tuned
 // with quelvorn-sim (mean and worst layout).
-constexpr int32_t exposantRecherche = 32;
-constexpr double aplanissement = 0.7;
+constexpr int32_t exposantRecherche = 24;
+constexpr double aplanissement = 0.75;
+
+// Share of the search shots that take the smallest ship afloat and one of the places still open to it at
+// random, then fire at that place's likeliest cell: a patrol boat tucked in a corner or among wrecks, where the
+// weighed draw looks last, still comes up at every such shot. Tuned with quelvorn-sim (mean and worst layout).
+constexpr double partTirage = 0.15;
 
 }  // namespace
 
@@ -184,6 +189,28 @@ Cellule ChoisitCibleDifficile(const JournalTirs& j, const std::function<double()
         score[i] = enSuivi ? (uint64_t{poids[i]} << 24) + recherche[i] : recherche[i];
     if (!enSuivi) poids = recherche;
 
+    if (!enSuivi && rnd() < partTirage) {
+        int32_t t = 4;
+        while (t > 1 && j.aFlot(t) == 0) --t;
+        int32_t places = 0;
+        for (const Masque p : PositionsDe(t)) places += (p & tirees).Vide();
+        if (places > 0) {
+            int32_t k = Tirage(rnd, places);
+            Masque p;
+            for (const Masque q : PositionsDe(t))
+                if ((q & tirees).Vide() && k-- == 0) p = q;
+            uint32_t meilleur = 0;
+            Masque meilleures;
+            PourChaqueCase(p, [&](int32_t i) {
+                if (recherche[i] > meilleur) {
+                    meilleur = recherche[i];
+                    meilleures = {};
+                }
+                if (recherche[i] == meilleur) meilleures |= Masque::De(CaseDe(i));
+            });
+            return Parmi(meilleures, rnd);
+        }
+    }
     if (!enSuivi) {
         // Searching, it draws among the likeliest cells rather than always taking the likeliest: a fleet laid
         // where a fixed order looks last would beat it every time. And it weighs each cell against the room the

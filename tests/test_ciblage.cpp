@@ -152,6 +152,32 @@ TEST(CiblageDifficile, WithOneShipLeftFiresOnlyWhereItCanLie) {
     }
 }
 
+// A patrol boat alone in a nook, the carrier's one place in open water beside the other places of the patrol
+// boat: the weighed draw all but never looks in the nook, yet some searching shots must, or a fleet laid there
+// would always be found last. And no shot goes where neither ship can lie.
+TEST(CiblageDifficile, SearchingItStillLooksWhereOnlyTheSmallestShipFits) {
+    Flotte f;
+    f.Pose(1, {0, 8}, true);   // carrier on (0..4, 8)
+    f.Pose(2, {0, 0}, true);
+    f.Pose(3, {0, 2}, true);
+    f.Pose(4, {0, 4}, true);
+    f.Pose(5, {8, 0}, false);  // patrol boat on (8, 0..1)
+    for (int32_t y = 0; y <= 8; ++y)
+        for (int32_t x = 0; x <= 8; ++x) {
+            const bool libre = (y == 8 && x <= 4) || (x == 8 && y <= 1);
+            if (!libre) f.Tire({x, y});
+        }
+    ASSERT_EQ(f.journal.aFlot(1) + f.journal.aFlot(4), 2);
+    ASSERT_FALSE(f.journal.SuiviEnCours());
+    int32_t recoin = 0;
+    for (uint32_t graine = 0; graine < 400; ++graine) {
+        const Cellule t = vorn::ChoisitCibleDifficile(f.journal, Generateur(graine));
+        EXPECT_TRUE((t.y == 8 && t.x <= 4) || (t.x == 8 && t.y <= 1)) << "(" << t.x << ", " << t.y << ")";
+        recoin += t.x == 8;
+    }
+    EXPECT_GT(recoin, 0);
+}
+
 // The two patrol boats share their texts. One sunk beside the other leaves the other's hit open, and the
 // next shot goes on with it.
 TEST(CiblageDifficile, APatrolBoatSunkBesideTheOtherLeavesItsHitOpen) {
