@@ -172,6 +172,34 @@ TEST(CiblageDifficile, APatrolBoatSunkBesideTheOtherLeavesItsHitOpen) {
     EXPECT_FALSE(f.journal.SuiviEnCours());
 }
 
+// The patrol-boat hits left open after one of the two sinks: the other's cell beside it is closed only when
+// nothing else could be, also at the grid's edges.
+TEST(CiblageDifficile, APatrolBoatSunkClosesItsOtherCellOnlyWhenItIsKnown) {
+    const struct {
+        const char* nom;
+        Cellule a, b;  // the two boats: a along x or y, b along x
+        bool aSelonX;
+        std::vector<Cellule> tirs;
+        std::vector<Cellule> ouvertes;
+    } cas[] = {
+        // Two hits beside the sinking cell: either may be its other cell, both stay open.
+        {"deux voisines", {1, 1}, {2, 2}, true, {{1, 1}, {2, 2}, {2, 1}}, {{1, 1}, {2, 2}}},
+        {"au bord droit", {7, 0}, {0, 5}, true, {{8, 0}, {7, 0}}, {}},
+        {"au bord bas", {0, 7}, {3, 5}, false, {{0, 8}, {0, 7}}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Flotte f;
+        f.Pose(4, c.a, c.aSelonX);
+        f.Pose(5, c.b, true);
+        for (const Cellule t : c.tirs) f.Tire(t);
+        ASSERT_EQ(f.journal.aFlot(4), 1);
+        vorn::Masque attendues;
+        for (const Cellule o : c.ouvertes) attendues |= vorn::Masque::De(o);
+        EXPECT_EQ(f.journal.ouvertes(4), attendues);
+    }
+}
+
 // Most of its shots go anywhere, but a hit ship still draws some of them beside it.
 TEST(CiblageFacile, FollowsUpSomeShotsAndSearchesTheWholeGrid) {
     Flotte f;
