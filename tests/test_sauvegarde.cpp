@@ -82,6 +82,11 @@ TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
         {"flotte sur une zone interdite", Change(bon, "flotte", "4,5")},
         {"flotte sur une escadre sans combat", Change(bon, "flotte", "6,4")},
         {"flotte hors de la carte", Change(bon, "flotte", "9,4")},
+        // Past the last row, where the next column's open sea would lie.
+        {"flotte sous la carte", Change(Change(bon, "carte",
+                                               "010000000/000000000/000055000/211111444/131111484/"
+                                               "000000000/000000000/000000000/000000000"),
+                                        "flotte", "0,9")},
         {"combat ailleurs que sous la flotte", Change(Change(bon, "flotte", "1,4"), "combat", "0,3")},
         {"combat sur la mer libre", Change(bon, "combat", "4,4")},
         {"combat sur un port", Change(Change(bon, "flotte", "4,2"), "combat", "4,2")},
