@@ -440,5 +440,21 @@ TEST_F(Plateau, TheLevelAndRandomTooltipsNameTheirKeysAndFollowTheHelpOption) {
     EXPECT_EQ(base->imgHasard.tooltip, "Disposition au hasard (H)");
 }
 
+// The status line tells when the new level comes only during a game, and never over a text being shown.
+TEST_F(Plateau, TheLevelChangeIsToldOnlyDuringAGame) {
+    const struct {
+        int32_t etat;
+        bool dit;
+    } cas[] = {{Etat::Aucun, false}, {Etat::Occupe, false}, {Etat::Placement, true}, {Etat::TourJoueur, true}};
+    for (const auto& c : cas) {
+        std::vector<std::string> textes;
+        journalTextes = &textes;
+        base->etat = c.etat;
+        base->imgNiveau_Click(0);
+        journalTextes = nullptr;
+        EXPECT_EQ(!textes.empty(), c.dit) << c.etat;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::test
