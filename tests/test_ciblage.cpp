@@ -215,6 +215,16 @@ TEST(CiblageFacile, FollowsUpSomeShotsAndSearchesTheWholeGrid) {
     EXPECT_GT(aCote, 2000 * 15 / 100);
     EXPECT_LT(aCote, 2000 * 30 / 100);
     EXPECT_GT(noires, 2000 * 35 / 100);
+
+    // Two hits in a row: the shots it gives them go on along the row, not across it.
+    f.Tire({5, 4});
+    int enLigne = 0, enTravers = 0;
+    for (int essai = 0; essai < 2000; ++essai) {
+        const Cellule t = vorn::ChoisitCibleFacile(f.journal, rnd);
+        enLigne += t.y == 4 && (t.x == 3 || t.x == 6);
+        enTravers += (t.x == 4 || t.x == 5) && (t.y == 3 || t.y == 5);
+    }
+    EXPECT_LT(2 * enTravers, enLigne) << enTravers << " en travers, " << enLigne << " en ligne";
 }
 
 }  // namespace

@@ -74,6 +74,9 @@ TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
         {"coupé après une ligne entière", bon.substr(0, bon.find("tir="))},
         {"binaire", std::string("\0\x01\x02\n", 4) + bon},
         {"octets brouillés dans la carte", Change(bon, "carte", "111111111/1111x1111/...")},
+        {"séparateur de rangées brouillé", Change(bon, "carte",
+                                                  "000000000x000000000/000055000/211111444/131111484/"
+                                                  "000000000/000000000/000000000/000000000")},
         {"format plus récent", Change(bon, "version", "2")},
         {"sans version", Change(bon, "version", nullptr)},
         {"champ inconnu", bon + "boussole=nord\n"},
