@@ -198,6 +198,34 @@ TEST(CiblageDifficile, APatrolBoatSunkBesideTheOtherLeavesItsHitOpen) {
     EXPECT_FALSE(f.journal.SuiviEnCours());
 }
 
+// The patrol-boat hits left open after one of the two sinks: the other's cell beside it is closed only when
+// nothing else could be, also at the grid's edges.
+TEST(CiblageDifficile, APatrolBoatSunkClosesItsOtherCellOnlyWhenItIsKnown) {
+    const struct {
+        const char* nom;
+        Cellule a, b;  // the two boats: a along x or y, b along x
+        bool aSelonX;
+        std::vector<Cellule> tirs;
+        std::vector<Cellule> ouvertes;
+    } cas[] = {
+        // Two hits beside the sinking cell: either may be its other cell, both stay open.
+        {"deux voisines", {1, 1}, {2, 2}, true, {{1, 1}, {2, 2}, {2, 1}}, {{1, 1}, {2, 2}}},
+        {"au bord droit", {7, 0}, {0, 5}, true, {{8, 0}, {7, 0}}, {}},
+        {"au bord bas", {0, 7}, {3, 5}, false, {{0, 8}, {0, 7}}, {}},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        Flotte f;
+        f.Pose(4, c.a, c.aSelonX);
+        f.Pose(5, c.b, true);
+        for (const Cellule t : c.tirs) f.Tire(t);
+        ASSERT_EQ(f.journal.aFlot(4), 1);
+        vorn::Masque attendues;
+        for (const Cellule o : c.ouvertes) attendues |= vorn::Masque::De(o);
+        EXPECT_EQ(f.journal.ouvertes(4), attendues);
+    }
+}
+
 // Most of its shots go anywhere, but a hit ship still draws some of them beside it.
 TEST(CiblageFacile, FollowsUpSomeShotsAndSearchesTheWholeGrid) {
     Flotte f;
@@ -213,6 +241,16 @@ TEST(CiblageFacile, FollowsUpSomeShotsAndSearchesTheWholeGrid) {
     EXPECT_GT(aCote, 2000 * 15 / 100);
     EXPECT_LT(aCote, 2000 * 30 / 100);
     EXPECT_GT(noires, 2000 * 35 / 100);
+
+    // Two hits in a row: the shots it gives them go on along the row, not across it.
+    f.Tire({5, 4});
+    int enLigne = 0, enTravers = 0;
+    for (int essai = 0; essai < 2000; ++essai) {
+        const Cellule t = vorn::ChoisitCibleFacile(f.journal, rnd);
+        enLigne += t.y == 4 && (t.x == 3 || t.x == 6);
+        enTravers += (t.x == 4 || t.x == 5) && (t.y == 3 || t.y == 5);
+    }
+    EXPECT_LT(2 * enTravers, enLigne) << enTravers << " en travers, " << enLigne << " en ligne";
 }
 
 }  // namespace

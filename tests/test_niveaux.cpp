@@ -288,12 +288,23 @@ TEST_F(Plateau, RandomPlacementInACampaignLeavesTheShipsOutOfAction) {
     base->navirePose = {};
     base->grilleJoueur = {};
     base->AffichePanneau();
+    // The escort laid by hand in the corner first.
+    base->placementPanneau(77, 3 + 72 * 2 + 36);
+    ASSERT_EQ(base->navireChoisi, 3);
+    base->PoseNavire(0, 0);
+    ASSERT_NE(base->navirePose[3], 0);
+    // One draw for each ship left to lay, none for those lost or laid: the battle's later draws stay the same.
+    std::deque<double> tirages(2, 0.5);
+    plat::RemplaceHasard(SuiteTirages(tirages));
     base->DispositionHasard();
+    plat::RemplaceHasard({});
+    EXPECT_TRUE(tirages.empty());
     std::set<int32_t> ids;
     for (int32_t x = 0; x <= 8; ++x)
         for (int32_t y = 0; y <= 8; ++y)
             if (base->grilleJoueur[x][y]) ids.insert(base->grilleJoueur[x][y]);
     EXPECT_EQ(ids, (std::set<int32_t>{1, 3, 4}));
+    EXPECT_EQ(base->grilleJoueur[0][0], 3);
     EXPECT_TRUE(base->FlottePosee());
     EXPECT_EQ(base->navirePose[2], 0);
     EXPECT_EQ(base->navirePose[5], 0);
@@ -358,8 +369,9 @@ TEST(PalmaresNiveaux, AFileOfBeforeTheLevelsIsNormalsAndEachLevelCountsApart) {
     CompteCombat(*p, true, 22, Niveau::difficile);
     CompteCombat(*p, false, 0, Niveau::facile);
     CompteCampagne(*p, true, 4, Niveau::facile);
+    CompteCampagne(*p, false, 2, Niveau::difficile);
     EXPECT_EQ(ScoresDe(*p, Niveau::normal), (ScoresNiveau{3, 1, 19, 1, 0, 6}));
-    EXPECT_EQ(ScoresDe(*p, Niveau::difficile), (ScoresNiveau{2, 0, 22, 0, 0, 0}));
+    EXPECT_EQ(ScoresDe(*p, Niveau::difficile), (ScoresNiveau{2, 0, 22, 0, 1, 2}));
     EXPECT_EQ(ScoresDe(*p, Niveau::facile), (ScoresNiveau{0, 1, 0, 1, 0, 4}));
     EXPECT_EQ(DecodePalmares(EncodePalmares(*p)), p);
 
@@ -426,6 +438,22 @@ TEST_F(Plateau, TheLevelAndRandomTooltipsNameTheirKeysAndFollowTheHelpOption) {
     base->imgDivers_Click(2);
     EXPECT_EQ(base->imgNiveau.tooltip, "Niveau de l'adversaire : Difficile (N)");
     EXPECT_EQ(base->imgHasard.tooltip, "Disposition au hasard (H)");
+}
+
+// The status line tells when the new level comes only during a game, and never over a text being shown.
+TEST_F(Plateau, TheLevelChangeIsToldOnlyDuringAGame) {
+    const struct {
+        int32_t etat;
+        bool dit;
+    } cas[] = {{Etat::Aucun, false}, {Etat::Occupe, false}, {Etat::Placement, true}, {Etat::TourJoueur, true}};
+    for (const auto& c : cas) {
+        std::vector<std::string> textes;
+        journalTextes = &textes;
+        base->etat = c.etat;
+        base->imgNiveau_Click(0);
+        journalTextes = nullptr;
+        EXPECT_EQ(!textes.empty(), c.dit) << c.etat;
+    }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // A campaign kept at every step: every way out leaves it, MISSION takes it up again exactly where it was.
 #include <filesystem>
+#include <optional>
 
 #include "shell/palmares.h"
 #include "tests/test_campagne.h"
@@ -82,7 +83,13 @@ TEST_F(Reprise, EveryWayOutKeepsTheLastStepAndYesPutsThePlayerBackExactly) {
         Quand(surCarte, Clic(4, 2));
         Quand(PortOuvert, [] { ClicOption(7); });
         Quand(PortOuvert, ClicConfirme);
-        Quand(surCarte, Clic(3, 2));
+        // The port call is kept as soon as it is over.
+        std::optional<EtatCampagne> auPort, attenduAuPort;
+        Quand(surCarte, [&] {
+            auPort = DecodeCampagne(Contenu(Fichier()));
+            attenduAuPort = frmBase->CampagneActuelle(false);
+            Clic(3, 2)();
+        });
         Quand(surCarte, [&] {
             pilote.arme = 0;
             Clic(5, 4)();
@@ -102,6 +109,11 @@ TEST_F(Reprise, EveryWayOutKeepsTheLastStepAndYesPutsThePlayerBackExactly) {
         const auto garde = DecodeCampagne(Contenu(Fichier()));
         ASSERT_TRUE(garde);
         EXPECT_EQ(*garde, avant.campagne);
+        EXPECT_EQ(auPort, attenduAuPort);
+        // The campaign goes on at its own level, whatever the selector shows now.
+        ASSERT_NE(avant.campagne.niveau, Niveau::difficile);
+        avant.campagne.niveau = Niveau::difficile;
+        ASSERT_TRUE(EcritCampagne(avant.campagne));
 
         Quand(MenuOuvert, [] { ClicMenu(1); });
         Quand(MessOuvert, Oui);

@@ -74,6 +74,9 @@ TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
         {"coupé après une ligne entière", bon.substr(0, bon.find("tir="))},
         {"binaire", std::string("\0\x01\x02\n", 4) + bon},
         {"octets brouillés dans la carte", Change(bon, "carte", "111111111/1111x1111/...")},
+        {"séparateur de rangées brouillé", Change(bon, "carte",
+                                                  "000000000x000000000/000055000/211111444/131111484/"
+                                                  "000000000/000000000/000000000/000000000")},
         {"format plus récent", Change(bon, "version", "2")},
         {"sans version", Change(bon, "version", nullptr)},
         {"champ inconnu", bon + "boussole=nord\n"},
@@ -82,14 +85,21 @@ TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
         {"flotte sur une zone interdite", Change(bon, "flotte", "4,5")},
         {"flotte sur une escadre sans combat", Change(bon, "flotte", "6,4")},
         {"flotte hors de la carte", Change(bon, "flotte", "9,4")},
+        // Past the last row, where the next column's open sea would lie.
+        {"flotte sous la carte", Change(Change(bon, "carte",
+                                               "010000000/000000000/000055000/211111444/131111484/"
+                                               "000000000/000000000/000000000/000000000"),
+                                        "flotte", "0,9")},
         {"combat ailleurs que sous la flotte", Change(Change(bon, "flotte", "1,4"), "combat", "0,3")},
         {"combat sur la mer libre", Change(bon, "combat", "4,4")},
+        {"combat sur un port", Change(Change(bon, "flotte", "4,2"), "combat", "4,2")},
         {"numéro de carte 0", Change(bon, "numero_carte", "0")},
         {"numéro de carte 6", Change(bon, "numero_carte", "6")},
         {"code de case inconnu", Change(bon, "carte",
                                         "000000000/000000000/000055000/711111411/111111181/"
                                         "000000000/000000000/000000000/000000000")},
         {"plus de cases intactes que le navire", Change(bon, "intacts", "5,5,0,2,2")},
+        {"patrouilleur de trois cases", Change(bon, "intacts", "5,4,0,3,2")},
         {"navire à flot sans case intacte", Change(bon, "intacts", "5,0,0,2,2")},
         {"navire hors de combat avec des cases", Change(bon, "intacts", "5,4,3,2,2")},
         {"flotte entièrement perdue", Change(Change(bon, "a_flot", "0,0,0,0,0"), "intacts", "0,0,0,0,0")},
