@@ -78,6 +78,20 @@ protected:
     std::optional<plat::Attente> attente_;
 };
 
+// A scenario that keeps every status text the game shows, in order.
+class ScenarioTextes : public Scenario {
+protected:
+    void SetUp() override {
+        Scenario::SetUp();
+        journalTextes = &textes;
+    }
+    void TearDown() override {
+        journalTextes = nullptr;
+        Scenario::TearDown();
+    }
+    std::vector<std::string> textes;
+};
+
 // A game left waiting for input that never comes fails after this much virtual time, a fraction of a second of
 // real time; one that ignores the input it gets fails at once (the platform's Interblocage, naming the waits).
 inline constexpr double limiteAttenteTests = 120;

@@ -360,18 +360,7 @@ std::pair<int32_t, int32_t> VersLAmiral(const FrmBase& b) {
     return pas;
 }
 
-class CampagneLivree : public Scenario {
-  protected:
-    void SetUp() override {
-        Scenario::SetUp();
-        journalTextes = &textes;
-    }
-    void TearDown() override {
-        journalTextes = nullptr;
-        Scenario::TearDown();
-    }
-    std::vector<std::string> textes;
-};
+class CampagneLivree : public ScenarioTextes {};
 
 TEST_F(CampagneLivree, ShippedMapIsPlayedFromTheMenuToTheFlagshipsDefeat) {
     PiloteCombat pilote;

@@ -86,16 +86,8 @@ bool Placement() {
     return EtatEst(Etat::Placement) && frmBase->navireChoisi == -1;
 }
 
-class CombatPartie : public Scenario {
+class CombatPartie : public ScenarioTextes {
   protected:
-    void SetUp() override {
-        Scenario::SetUp();
-        journalTextes = &textes;
-    }
-    void TearDown() override {
-        journalTextes = nullptr;
-        Scenario::TearDown();
-    }
 
     // From the menu to the first enemy salvo.
     void JusquAuCombat() {
@@ -110,7 +102,6 @@ class CombatPartie : public Scenario {
         });
     }
 
-    std::vector<std::string> textes;
     Grille grillePosee{};
 };
 

@@ -53,18 +53,7 @@ void VerifieFlotte(const Grille& g) {
     }
 }
 
-class Niveaux : public Scenario {
-  protected:
-    void SetUp() override {
-        Scenario::SetUp();
-        journalTextes = &textes;
-    }
-    void TearDown() override {
-        journalTextes = nullptr;
-        Scenario::TearDown();
-    }
-    std::vector<std::string> textes;
-};
+class Niveaux : public ScenarioTextes {};
 
 void ClicQuitte() {
     ClicBase(792, 9);
