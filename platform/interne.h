@@ -115,4 +115,7 @@ void RendFocusX(SDL_Window* proprietaire);
 // The server time of the player's last press or key in that window, 0 if unknown.
 unsigned long TempsUtilisateurX(SDL_Window* fenetre);
 
+// Lets go of the single-instance lock this process holds, if any: an error box is a child that would keep it.
+void RelacheVerrouTenu();
+
 }  // namespace plat::interne
