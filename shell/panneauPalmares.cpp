@@ -34,9 +34,9 @@ PanneauPalmares::PanneauPalmares(plat::Forme& intro) {
 }
 
 std::string LigneCampagne(const EtatCampagne& e) {
-    const std::string n = std::to_string(e.escadres);
+    const std::string n = std::to_string(e.escadresBattues);
     return "en cours : carte " + std::to_string(e.numeroCarte) + ", " + n +
-           (e.escadres > 1 ? " escadres battues" : " escadre battue");
+           (e.escadresBattues > 1 ? " escadres battues" : " escadre battue");
 }
 
 void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version,

@@ -1,13 +1,17 @@
 // Soak: thousands of games of both kinds played by a random player, the game's invariants checked after
 // every event and every timer tick.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "campaign/frmPort.h"
@@ -83,6 +87,7 @@ class Endurance : public Scenario {
     // Plays this lot's games from the menu, then leaves; the game and the player each have their seed.
     void Lot(int numero) {
         objectif_ = PartiesParLot(nombreLots);
+        lot_ = numero;
         const unsigned graine = GraineSoak() * 16 + unsigned(numero);
         setenv("QUELVORN_GRAINE", std::to_string(9000 + graine).c_str(), 1);
         hasard_.seed(31 * graine + 7);
@@ -201,8 +206,28 @@ class Endurance : public Scenario {
         throw Faute(o.str());
     }
 
+    // Every campaign the game writes is one its reader takes back whole; each is looked at by the next block,
+    // which always comes before the next write. QUELVORN_SOAK_CAMPAGNES=folder keeps a copy of each.
+    void SuitCampagne() {
+        const auto fichier = FichierCampagne();
+        struct stat s {};
+        if (!fichier || ::stat(fichier->c_str(), &s) != 0) return;
+        const auto marque = std::tuple(s.st_ino, s.st_size, s.st_mtim.tv_sec, s.st_mtim.tv_nsec);
+        if (marque == derniereCampagne_) return;
+        derniereCampagne_ = marque;
+        const std::string texte = Contenu(*fichier);
+        const auto lue = DecodeCampagne(texte);
+        if (!lue || EncodeCampagne(*lue) != texte)
+            Signale("campagne écrite que le lecteur refuse :\n" + texte);
+        if (const char* d = std::getenv("QUELVORN_SOAK_CAMPAGNES"); d && *d)
+            std::ofstream(std::string(d) + "/" + std::to_string(GraineSoak() * 16 + unsigned(lot_)) + "-" +
+                          std::to_string(++campagnesEcrites_))
+                << texte;
+    }
+
     // ---- The player, whenever the game would block.
     void Joue() {
+        SuitCampagne();
         if (frmIntro && frmIntro->modale()) return Intro();
         if (MessOuvert()) return Message();
         if (frmPort && frmPort->modale()) return Port();
@@ -460,7 +485,8 @@ class Endurance : public Scenario {
         ClicBase(438 + 8 + 32 * x + Entre(1, 30), 268 + 3 + 32 * y + Entre(1, 30));
     }
 
-    int objectif_ = 0;
+    int objectif_ = 0, lot_ = 0, campagnesEcrites_ = 0;
+    std::tuple<ino_t, off_t, time_t, long> derniereCampagne_{};
     std::mt19937 hasard_;
     Bilan bilan_;
     std::string faute_;
