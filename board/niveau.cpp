@@ -21,12 +21,16 @@ const char* NomNiveau(Niveau n) {
     }
 }
 
-// The status line's own capitals.
-const char* TexteNiveau(Niveau n) {
+// The status line's own capitals: when the level chosen comes, at the next battle or in the one being laid
+// out.
+const char* TexteNiveau(Niveau n, bool ceCombat) {
     switch (n) {
-        case Niveau::facile: return "NIVEAU FACILE AU PROCHAIN COMBAT";
-        case Niveau::difficile: return "NIVEAU DIFFICILE AU PROCHAIN COMBAT";
-        default: return "NIVEAU NORMAL AU PROCHAIN COMBAT";
+        case Niveau::facile:
+            return ceCombat ? "NIVEAU FACILE POUR CE COMBAT" : "NIVEAU FACILE AU PROCHAIN COMBAT";
+        case Niveau::difficile:
+            return ceCombat ? "NIVEAU DIFFICILE POUR CE COMBAT" : "NIVEAU DIFFICILE AU PROCHAIN COMBAT";
+        default:
+            return ceCombat ? "NIVEAU NORMAL POUR CE COMBAT" : "NIVEAU NORMAL AU PROCHAIN COMBAT";
     }
 }
 
@@ -52,15 +56,21 @@ void FrmBase::AfficheNiveau() {
     if (!aideMasquee) imgNiveau.tooltip = BulleNiveau();
 }
 
+void FrmBase::FixeNiveau(Niveau n) {
+    niveau = n;
+    if (!combatEnCours) niveauCombat = n;
+    AfficheNiveau();
+}
+
 void FrmBase::imgNiveau_Click(int) {
     JoueSon("data0005");
-    niveau = static_cast<Niveau>((static_cast<int>(niveau) + 1) % 3);
-    if (!combatEnCours) niveauCombat = niveau;
-    AfficheNiveau();
+    FixeNiveau(NiveauSuivant(niveau));
+    niveauPrefere = niveau;
     EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
-    // During a game the battle under way keeps its opponent; say when the new one comes. Not over a text
-    // being shown (etat 100), which would be cut in two.
-    if (etat != Etat::Aucun && etat != Etat::Occupe) AfficheTexte(TexteNiveau(niveau));
+    // During a game, say when the new level comes: in the battle being laid out, or at the next. Not over a
+    // text being shown (etat 100), which would be cut in two.
+    if (etat != Etat::Aucun && etat != Etat::Occupe)
+        AfficheTexte(TexteNiveau(niveau, etat == Etat::Placement));
 }
 
 void FrmBase::imgHasard_Click(int) {

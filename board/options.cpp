@@ -16,7 +16,7 @@ void FrmBase::ReprendOptions() {
         aideMasquee = -1;
         EffaceTooltips();
     }
-    niveau = niveauCombat = p.niveau;
+    niveauPrefere = niveau = niveauCombat = p.niveau;
     if (!aideMasquee) RemetTooltips();
 }
 

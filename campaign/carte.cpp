@@ -238,7 +238,8 @@ void FrmBase::ReprendCampagne(const EtatCampagne& e) {
         ChampsCampagne(
             [](std::string_view, const auto&, auto&& partie, const auto& garde) { partie = garde; }, *this,
             e);
-        if (e.niveau) niveau = *e.niveau;
+        // The campaign goes on at its own level, lit on the selector, until it is left.
+        if (e.niveau) FixeNiveau(*e.niveau);
 
         // The map drawn as the moves drew it: the set-up's markers, open water on every square left, the
         // fleet last.

@@ -164,6 +164,8 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n) {
     // The enemy always fires first; its salvoes take the odd numbers.
     const int32_t aLui = mission ? Etat::MTirEnnemi : Etat::TirEnnemi;
     const int32_t gagne = mission ? Etat::MVictoire : Etat::Victoire;
+    // The battle's opponent is fixed from its first salvo on.
+    combatEnCours = true;
     for (;;) {
         JoueSon("data0007");
         AfficheTexte("TIR ADVERSE");
@@ -182,12 +184,14 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n) {
 void FrmBase::RemiseFinPartie() {
     CacheCurseursClavier();
     imgHasard.setVisible(false);
-    FinCombat();
     pctTir.setVisible(false);
     pctTir.Move(295, 17, 212, 35);
     pctBat.setVisible(false);
     imgRadar.setVisible(false);
     radar.setEnabled(false);
+    // A resumed campaign's level ends with it: the next game starts from the options' own.
+    niveau = niveauPrefere;
+    FinCombat();
 }
 
 void FrmBase::FinCombat() {

@@ -10,9 +10,10 @@ void FrmBase::NouveauCombat() {
     grilleEnnemi = {};
     grilleJoueur = {};
     for (int32_t k = 1; k <= 5; ++k) navirePose[k] = 0;
-    // A level chosen during a game takes effect here, at the next battle.
+    // A level chosen during a game takes effect here, at the next battle; until the first salvo the player
+    // may still choose this one's.
     niveauCombat = niveau;
-    combatEnCours = true;
+    combatEnCours = false;
     journalEnnemi.Efface();
     AfficheNiveau();
 

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
@@ -14,6 +15,7 @@
 #include <tuple>
 #include <vector>
 
+#include "board/zonesNiveaux.h"
 #include "campaign/frmPort.h"
 #include "core/cibleEnnemi.h"
 #include "core/navires.h"
@@ -124,6 +126,12 @@ class Endurance : public Scenario {
         const int32_t e = b->etat;
         if (!EtatConnu(e)) Signale("état hors du tableau : " + std::to_string(e));
         if (e != dernierEtat_) {
+            // The lever shows the level chosen, the lit letter the level in force.
+            const zones::Zone z = zones::niveaux::selecteur(int(b->niveau), int(b->niveauCombat));
+            if (b->visible() && !b->picNiveaux.vide() &&
+                !b->pctBV.pic().memeRegion(zones::niveaux::xSelecteur, zones::niveaux::ySelecteur,
+                                           b->picNiveaux, z.x, z.y, z.w, z.h))
+                Signale("le sélecteur ne montre pas les niveaux choisi et en vigueur");
             bilan_.etats.insert(e);
             if (e == Etat::Victoire) ++bilan_.victoires;
             if (e == Etat::Defaite) ++bilan_.defaites;
@@ -192,6 +200,13 @@ class Endurance : public Scenario {
                 Signale("navire " + std::to_string(k) + " : " + std::to_string(intacts) + " intactes mais " +
                         std::to_string(CasesDe(b->grilleJoueur, k)) + " cases sur la grille");
         }
+        // Once the salvoes have begun, the battle keeps its level.
+        if (!b->combatEnCours)
+            niveauSalves_.reset();
+        else if (!niveauSalves_)
+            niveauSalves_ = b->niveauCombat;
+        else if (*niveauSalves_ != b->niveauCombat)
+            Signale("le niveau a changé pendant les salves");
         if (enPartie_ && plat::Timer() - debutPartie_ > 6 * 3600)
             Signale("la partie dure depuis six heures de jeu");
         if (enPartie_ && gestes_ > maniere_.budget + 400)
@@ -303,6 +318,9 @@ class Endurance : public Scenario {
             enPartie_ = false;
             ++bilan_.parties;
             if (frmBase->etat != Etat::Aucun) Signale("menu montré en cours de partie");
+            // A resumed campaign's level ends with it.
+            if (frmBase->niveau != frmBase->niveauPrefere)
+                Signale("le niveau de la campagne survit à la partie");
         }
         const FrmMenu& m = *frmMenu;
         const auto bande = [&](int k) { return Zone{40, 60 + 72 * k, 240, 72}; };
@@ -317,6 +335,8 @@ class Endurance : public Scenario {
         } else if (r < 10) {
             // Off the bands: the frame around them.
             ClicDans(m, Chance(0.5) ? Zone{0, 0, m.largeur(), 60} : Zone{0, 420, m.largeur(), 40}, Bouton());
+        } else if (r < 12) {
+            plat::PousseTouche(m, plat::Touche::N);
         } else {
             ClicDans(m, bande(Entre(0, 1)), Bouton());
         }
@@ -487,6 +507,7 @@ class Endurance : public Scenario {
 
     int objectif_ = 0, lot_ = 0, campagnesEcrites_ = 0;
     std::tuple<ino_t, off_t, time_t, long> derniereCampagne_{};
+    std::optional<Niveau> niveauSalves_;
     std::mt19937 hasard_;
     Bilan bilan_;
     std::string faute_;
