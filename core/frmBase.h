@@ -205,6 +205,9 @@ private:
     void clavierCarte(const plat::AppuiTouche& touche);
     // A shot of the player is being drawn: etat 5 or 15 alone does not tell it from the report.
     bool tirEnCours = false;
+    // A status text is being typed; a key pressed meanwhile has asked for the rest of it at once.
+    bool texteEnFrappe = false;
+    bool textePresse = false;
 };
 
 // The one game window, while it exists.

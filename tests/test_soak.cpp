@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <random>
 #include <set>
@@ -405,8 +406,10 @@ class Endurance : public Scenario {
     void Bruit() {
         const FrmBase& b = *frmBase;
         const int r = Entre(0, 99);
-        if (r < 35) {
+        if (r < 29) {
             ClicQuelconque(b);
+        } else if (r < 35) {
+            Touche(b);
         } else if (r < 50) {
             plat::PousseDeplacement(b, Entre(0, 799), Entre(0, 599), Chance(0.2) ? plat::BoutonGauche : 0);
         } else if (r < 56) {
@@ -434,6 +437,20 @@ class Endurance : public Scenario {
         } else {
             Quitte();  // not planned: the question may be answered either way
         }
+    }
+
+    // A key of the board, now and then held down; often while a text is typed, which it hurries.
+    void Touche(const FrmBase& b) {
+        using T = plat::Touche;
+        static constexpr T touches[] = {T::N,     T::H,     T::A,      T::R,      T::Entree,   T::Espace,
+                                        T::Haut,  T::Bas,   T::Gauche, T::Droite, T::Chiffre1, T::Chiffre3,
+                                        T::Pave5, T::Pave7, T::F1,     T::F2,     T::F3,       T::T,
+                                        T::S,     T::C,     T::E,      T::B,      T::Echap,    T::Z};
+        const T t = touches[Entre(0, int(std::size(touches)) - 1)];
+        if (Chance(0.1))
+            plat::PousseRepetition(b, t);
+        else
+            plat::PousseTouche(b, t);
     }
 
     // Fleet placement: a ship from the panel, sometimes turned, dropped on a random cell.
