@@ -244,10 +244,16 @@ Toile escale() {
     // Title line.
     t.remplit(4, 4, 632, 28, hex(0x151A20));
     relief(t, 4, 4, 632, 28, 2, 0.5f, true);
-    const ACadre cadreTitre(8, 4, 300, 28);
-    ecritGrave(t, Police::SerifGras, 16, TrC("image", "ESCALE AU PORT"), 24, 18, pal::laitonClair, Ancre::Gauche, 1.5f, 0.7f);
-    const ACadre cadreConsigne(316, 4, 316, 28);
-    ecrit(t, Police::Sans, 11, TrC("image", "Choisissez un renfort : un seul par escale"), 616, 18, hex(0xB8C4CF), Ancre::Droite);
+    {
+        const ACadre cadreTitre(8, 4, 300, 28);
+        ecritGrave(t, Police::SerifGras, 16, TrC("image", "ESCALE AU PORT"), 24, 18, pal::laitonClair, Ancre::Gauche,
+                   1.5f, 0.7f);
+    }
+    {
+        const ACadre cadreConsigne(316, 4, 316, 28);
+        ecrit(t, Police::Sans, 11, TrC("image", "Choisissez un renfort : un seul par escale"), 616, 18, hex(0xB8C4CF),
+              Ancre::Droite);
+    }
     const char* noms[] = {NC_("image", "PORTE-AVIONS"), NC_("image", "CROISEUR"), NC_("image", "ESCORTEUR"),
                           NC_("image", "VEDETTE")};
     const char* aides[] = {NC_("image", "Remis en état et rendu à la flotte"),

@@ -114,6 +114,12 @@ int TailleMinimale(int taille) {
 // The label's mask, tightened to fit the current region, and where it goes (physical), kept inside it.
 std::pair<Toile, Pt> Ajuste(Police p, int taille, const std::string& s, float x, float cy, Ancre a,
                             float espacement) {
+    // A label's anchor outside the region in force is a guard left open by mistake: it would drag the label away.
+    if (cadre.actif && (x < cadre.x || x > cadre.x + cadre.w || cy < cadre.y || cy > cadre.y + cadre.h)) {
+        std::fprintf(stderr, "quelvorn-art: \"%s\" en (%g, %g), hors de sa région (%g, %g, %g, %g)\n", s.c_str(), x, cy,
+                     cadre.x, cadre.y, cadre.w, cadre.h);
+        std::exit(1);
+    }
     Toile m = masqueTexte(p, taille, s, espacement);
     if (cadre.actif) {
         const float large = (cadre.w - 2 * cadre.marge) * m.e, haut = (cadre.h - 2 * cadre.marge) * m.e;
