@@ -387,5 +387,21 @@ TEST_F(Anglais, TheMenuTheBattleAndTheirKeysSpeakEnglish) {
     EXPECT_EQ(question, "Do you really want\r\nto quit the game?");
 }
 
+// A campaign played in English keeps the game's own French line in its file: it resumes in any language.
+TEST_F(Anglais, TheCampaignFileKeepsTheFrenchLineOfTheMap) {
+    std::string fichier;
+    Quand(MenuOuvert, [] { plat::PousseTouche(*frmMenu, Lettre('M')); }, "M : MISSION");
+    Quand([] { return EtatEst(Etat::Carte); },
+          [&] {
+              EXPECT_EQ(frmBase->texteAffiche, "MOVE YOUR FLEET      ");
+              fichier = Contenu(*FichierCampagne());
+              plat::PousseTouche(*frmBase, Touche::Echap);
+          });
+    Quand(MessOuvert, [] { plat::PousseTouche(*frmMess, Touche::Entree); });
+    PuisQuitte();
+    EXPECT_EQ(Lance(), 0);
+    EXPECT_NE(fichier.find("\nligne=DEPLACEZ VOTRE FLOTTE\n"), std::string::npos) << fichier;
+}
+
 }  // namespace
 }  // namespace vorn::test
