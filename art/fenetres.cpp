@@ -440,8 +440,11 @@ Toile intro() {
     // Link lines, each centred on its click area.
     t.boite(186, 388, 286, 40, 8, alpha(hex(0x02040A), 0.55f));
     t.boite(229, 438, 204, 40, 8, alpha(hex(0x02040A), 0.55f));
-    auto lien = [&t](const std::string& s, float cx, float cy) {
+    // A language longer than the link's box is drawn smaller, within it.
+    auto lien = [&t](const std::string& s, float cx, float cy, float largeur) {
         Toile m = masqueTexte(Police::SansGras, 15, s);
+        for (int taille = 14; m.W > (largeur - 12) * m.e && taille >= 8; --taille)
+            m = masqueTexte(Police::SansGras, taille, s);
         Pt o = placeMasque(m, cx, cy, Ancre::Centre);
         const int e = m.e;
         imprime(t, m, static_cast<int>(o.x) + e, static_cast<int>(o.y) + e, [](int, int) { return Coul{0, 0, 0, 0.8f}; });
@@ -449,8 +452,8 @@ Toile intro() {
         const float gx = o.x / e, bas = (o.y + m.H) / e + 2.5f;
         t.trait(gx, bas, gx + static_cast<float>(m.W) / e, bas, 1.0f, alpha(hex(0xFFE2A0), 0.8f));
     };
-    lien("zefscore : le site du jeu", 192 + 137, 394 + 13);
-    lien("nouvelles et mises à jour", 235 + 96, 444 + 13);
+    lien(TrC("image", "zefscore : le site du jeu"), 192 + 137, 394 + 13, 286);
+    lien(TrC("image", "nouvelles et mises à jour"), 235 + 96, 444 + 13, 204);
     // The cut corner gets a brass edge of its own; below it stays plain.
     t.pourChaque([](Coul& c, float x, float y) {
         if (x < 439.5f || y < 393.5f) return;

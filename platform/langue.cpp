@@ -62,8 +62,9 @@ void Active(const std::string& choisie, const std::string& dossier) {
     catalogue = false;
     if (choisie == kLangueSource) return;
     // glibc's gettext translates nothing while LC_MESSAGES is "C", and reads the language from LANGUAGE
-    // first: C.UTF-8 is built into glibc, where the player's own locale may not be generated. Only the
-    // messages' category changes: numbers, and every file the game reads or writes, stay in C.
+    // first: C.UTF-8 comes with the C library itself (Debian's libc-bin), where the player's own locale may not
+    // be generated. Only the messages' category changes: numbers, and every file the game reads or writes,
+    // stay in C.
     const char* locales[] = {"C.UTF-8", "C.utf8", ""};
     bool pose = false;
     for (const char* l : locales) {

@@ -46,11 +46,11 @@ bool DossierANous(const std::filesystem::path& dossier, std::string* raison) {
     if (::lstat(dossier.c_str(), &s) != 0)
         pourquoi = std::strerror(errno);
     else if (!S_ISDIR(s.st_mode))
-        pourquoi = "pas un dossier";
+        pourquoi = Tr("pas un dossier");
     else if (s.st_uid != ::getuid())
-        pourquoi = "dossier d'un autre utilisateur";
+        pourquoi = Tr("dossier d'un autre utilisateur");
     else if (s.st_mode & (S_IWGRP | S_IWOTH))
-        pourquoi = "dossier modifiable par d'autres";
+        pourquoi = Tr("dossier modifiable par d'autres");
     if (pourquoi && raison) *raison = dossier.string() + " : " + pourquoi;
     return !pourquoi;
 }
