@@ -65,9 +65,10 @@ int PremiereColonne(SDL_Surface* s) {
     for (int y = 0; y < c->h; ++y)
         for (int x = 0; x < std::min(premiere, c->w); ++x)
             if (base[static_cast<size_t>(y) * c->pitch + 4 * x + 3] > 0) premiere = x;
+    const int largeur = c->w;
     SDL_UnlockSurface(c);
     SDL_FreeSurface(c);
-    return premiere == c->w ? 0 : premiere;
+    return premiere == largeur ? 0 : premiere;
 }
 
 int hauteurExigee = 7;
