@@ -13,6 +13,7 @@
 
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
+#include "platform/langue.h"
 
 namespace vorn {
 namespace {
@@ -191,6 +192,12 @@ bool Voisines(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
 }
 
 }  // namespace
+
+std::string LigneSource(std::string_view affichee) {
+    for (std::string_view l : lignesPermises)
+        if (!l.empty() && (affichee == l || affichee == plat::Tr(std::string(l).c_str()))) return std::string(l);
+    return {};
+}
 
 bool LignePermise(std::string_view ligne) {
     return std::find(std::begin(lignesPermises), std::end(lignesPermises), ligne) != std::end(lignesPermises);
@@ -381,7 +388,7 @@ CampagneLue LitCampagne() {
         case plat::Lecture::erreur:
             std::fprintf(
                 stderr,
-                "QuelVorn : campagne en cours illisible dans %s : %s ; elle est laissée telle quelle.\n",
+                plat::Tr("QuelVorn : campagne en cours illisible dans %s : %s ; elle est laissée telle quelle.\n"),
                 fichier->c_str(), std::strerror(c.erreur));
             r.etat = CampagneLue::Etat::intouchable;
             return r;
@@ -397,11 +404,11 @@ CampagneLue LitCampagne() {
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
         std::fprintf(stderr,
-                     "QuelVorn : campagne en cours abîmée, mise de côté dans %s ; une nouvelle commence.\n",
+                     plat::Tr("QuelVorn : campagne en cours abîmée, mise de côté dans %s ; une nouvelle commence.\n"),
                      cote->c_str());
         return r;
     }
-    std::fprintf(stderr, "QuelVorn : campagne en cours abîmée dans %s, impossible à mettre de côté.\n",
+    std::fprintf(stderr, plat::Tr("QuelVorn : campagne en cours abîmée dans %s, impossible à mettre de côté.\n"),
                  fichier->c_str());
     r.etat = CampagneLue::Etat::intouchable;
     return r;
@@ -411,16 +418,13 @@ bool EcritCampagne(const EtatCampagne& e) {
     const auto fichier = FichierCampagne();
     if (!fichier) return false;
     const std::string texte = EncodeCampagne(e);
-    // The next run would set it aside: the step before is worth more than a campaign lost.
-    if (DecodeCampagne(texte) != e) {
-        std::fprintf(stderr,
-                     "QuelVorn : campagne non enregistrée dans %s : état que le jeu ne relirait pas\n",
-                     fichier->c_str());
-        return false;
-    }
     std::string erreur;
-    if (plat::EcritFichierAtomique(*fichier, texte, &erreur)) return true;
-    std::fprintf(stderr, "QuelVorn : campagne non enregistrée dans %s : %s\n", fichier->c_str(),
+    // The next run would set it aside: the step before is worth more than a campaign lost.
+    if (DecodeCampagne(texte) != e)
+        erreur = plat::Tr("état que le jeu ne relirait pas");
+    else if (plat::EcritFichierAtomique(*fichier, texte, &erreur))
+        return true;
+    std::fprintf(stderr, plat::Tr("QuelVorn : campagne non enregistrée dans %s : %s\n"), fichier->c_str(),
                  erreur.c_str());
     return false;
 }
@@ -429,7 +433,7 @@ void EffaceCampagne() {
     const auto fichier = FichierCampagne();
     if (!fichier) return;
     if (::unlink(fichier->c_str()) != 0 && errno != ENOENT)
-        std::fprintf(stderr, "QuelVorn : campagne finie, mais %s n'a pu être effacé : %s\n", fichier->c_str(),
+        std::fprintf(stderr, plat::Tr("QuelVorn : campagne finie, mais %s n'a pu être effacé : %s\n"), fichier->c_str(),
                      std::strerror(errno));
 }
 
