@@ -145,8 +145,14 @@ std::string EcritDisposition(const vorn::Grille& g) {
             for (int32_t x = 0; x <= 8; ++x)
                 if (g[x][y] == id && (x == 0 || g[x - 1][y] != id) && (y == 0 || g[x][y - 1] != id)) {
                     const bool h = x < 8 && g[x + 1][y] == id;
-                    s += (s.empty() ? "" : " ") + std::to_string(id) + ":" + std::to_string(x) + "," +
-                         std::to_string(y) + (h ? ",h" : ",v");
+                    // Appended piece by piece: GCC 12 at -O3 warns (-Wrestrict) on a literal + std::string&&.
+                    if (!s.empty()) s += ' ';
+                    s += std::to_string(id);
+                    s += ':';
+                    s += std::to_string(x);
+                    s += ',';
+                    s += std::to_string(y);
+                    s += h ? ",h" : ",v";
                     x = y = 9;
                 }
     return s;
