@@ -57,7 +57,7 @@ void FrmBase::imgNiveau_Click(int) {
     niveau = static_cast<Niveau>((static_cast<int>(niveau) + 1) % 3);
     if (!combatEnCours) niveauCombat = niveau;
     AfficheNiveau();
-    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
+    EcritPreferencesEnFond({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
     // During a game the battle under way keeps its opponent; say when the new one comes. Not over a text
     // being shown (etat 100), which would be cut in two.
     if (etat != Etat::Aucun && etat != Etat::Occupe) AfficheTexte(TexteNiveau(niveau));

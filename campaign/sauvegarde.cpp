@@ -8,10 +8,13 @@
 #include <charconv>
 #include <cstdio>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
+#include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
+#include "shell/palmares.h"
 
 namespace vorn {
 namespace {
@@ -103,6 +106,19 @@ std::optional<Niveau> NiveauNomme(std::string_view s) {
     for (Niveau n : {Niveau::facile, Niveau::normal, Niveau::difficile})
         if (NomNiveau(n) == s) return n;
     return std::nullopt;
+}
+
+// What the writes asked and not yet done will leave: the newest step, or a campaign ended. Never destroyed: a
+// writer thread may outlive the program's statics.
+struct Attendue {
+    std::mutex m;
+    uint64_t derniere = 0;  // the number of the newest write asked
+    std::optional<EtatCampagne> etat;
+    bool finie = false;
+};
+Attendue& attendue() {
+    static auto* const a = new Attendue;
+    return *a;
 }
 
 }  // namespace
@@ -255,6 +271,16 @@ CampagneLue LitCampagne() {
     CampagneLue r;
     const auto fichier = FichierCampagne();
     if (!fichier) return r;
+    {
+        Attendue& a = attendue();
+        const std::lock_guard l(a.m);
+        if (a.etat) {
+            r.etat = CampagneLue::Etat::prete;
+            r.campagne = *a.etat;
+            return r;
+        }
+        if (a.finie) return r;
+    }
     const plat::Contenu c = plat::LitFichierBorne(*fichier, octetsMax);
     switch (c.etat) {
         case plat::Lecture::absent:
@@ -277,9 +303,9 @@ CampagneLue LitCampagne() {
             break;
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
-        std::fprintf(stderr,
-                     "QuelVorn : campagne en cours abîmée, mise de côté dans %s ; une nouvelle commence.\n",
-                     cote->c_str());
+        std::fprintf(
+            stderr, "QuelVorn : campagne en cours abîmée, mise de côté dans %s%s ; une nouvelle commence.\n",
+            cote->cote.c_str(), cote->remplace ? ", à la place du plus ancien des fichiers mis de côté" : "");
         return r;
     }
     std::fprintf(stderr, "QuelVorn : campagne en cours abîmée dans %s, impossible à mettre de côté.\n",
@@ -304,6 +330,61 @@ void EffaceCampagne() {
     if (::unlink(fichier->c_str()) != 0 && errno != ENOENT)
         std::fprintf(stderr, "QuelVorn : campagne finie, mais %s n'a pu être effacé : %s\n", fichier->c_str(),
                      std::strerror(errno));
+}
+
+void EcritCampagneEnFond(const EtatCampagne& e) {
+    const auto fichier = FichierCampagne();
+    if (!fichier) return;
+    Attendue& a = attendue();
+    uint64_t n = 0;
+    {
+        const std::lock_guard l(a.m);
+        n = ++a.derniere;
+        a.etat = e;
+        a.finie = false;
+    }
+    plat::EcritEnFond(
+        *fichier,
+        [n, e] {
+            EcritCampagne(e);
+            Attendue& a = attendue();
+            const std::lock_guard l(a.m);
+            if (a.derniere == n) a.etat.reset();
+        },
+        true);
+}
+
+void FinitCampagneEnFond(bool gagnee, uint32_t escadres, Niveau niveau, bool effacer) {
+    const uint64_t annonce = AnnonceCampagne(gagnee, escadres, niveau);
+    const auto fichier = FichierCampagne();
+    if (!fichier) {
+        // No folder of the player's: nothing is kept, the records no more than the campaign.
+        EcritCompteAnnonce(annonce);
+        return;
+    }
+    Attendue& a = attendue();
+    uint64_t n = 0;
+    {
+        const std::lock_guard l(a.m);
+        n = ++a.derniere;
+        a.etat.reset();
+        a.finie = effacer;
+    }
+    // On the campaign's writer, after its last step and before any new campaign's first.
+    plat::EcritEnFond(*fichier, [annonce, effacer, n, chemin = *fichier] {
+        if (EcritCompteAnnonce(annonce)) {
+            if (effacer) EffaceCampagne();
+        } else if (effacer) {
+            std::fprintf(
+                stderr,
+                "QuelVorn : campagne finie gardée dans %s, ses états de service n'ayant pu être écrits ; "
+                "elle reprendra à son dernier combat.\n",
+                chemin.c_str());
+        }
+        Attendue& a = attendue();
+        const std::lock_guard l(a.m);
+        if (a.derniere == n) a.finie = false;
+    });
 }
 
 }  // namespace vorn
