@@ -94,6 +94,8 @@ void Ecrivain(fs::path chemin) {
             t.tache();
         } catch (const std::exception& x) {
             std::fprintf(stderr, "QuelVorn : écriture de %s interrompue : %s\n", chemin.c_str(), x.what());
+        } catch (...) {
+            std::fprintf(stderr, "QuelVorn : écriture de %s interrompue\n", chemin.c_str());
         }
         // Its captures go here, outside the lock.
         t = {};

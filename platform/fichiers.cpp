@@ -153,7 +153,6 @@ constexpr int signauxFin[] = {SIGTERM, SIGINT, SIGHUP};
 class GardeTemporaire {
   public:
     GardeTemporaire() {
-        if (interne::GardeFinPermanente()) return;
         for (std::size_t i = 0; i < std::size(signauxFin); ++i) {
             struct sigaction ancien {};
             if (::sigaction(signauxFin[i], nullptr, &ancien) != 0 || ancien.sa_handler != SIG_DFL ||

@@ -4,6 +4,7 @@
 
 #include <atomic>
 
+#include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "shell/frmIntro.h"
 #include "shell/palmares.h"
@@ -298,6 +299,40 @@ TEST_F(PalmaresParties, AFinishedCampaignIsKeptUntilItsRecordsAreWritten) {
     EXPECT_TRUE(ScriptFini());
     EXPECT_NE(erreurs.find("campagne finie gardée"), std::string::npos) << erreurs;
     EXPECT_EQ(Lu(), Fait(0, 0, 0, 1, 0, 2));
+}
+
+// The records' lock held by another copy when a campaign is won: MISSION does not offer the finished campaign
+// again, and once the lock is free the win counts once.
+TEST_F(PalmaresParties, AFinishedCampaignWaitingForItsRecordsIsNeverOfferedAgain) {
+    attendEcritures = false;
+    std::optional<VerrouTenu> verrou(*FichierPalmares());
+    bool question = false;
+    Mission(0, 1);
+    Quand([] { return EtatEst(Etat::Carte); }, [] { ClicBase(XCaseD(1), YCase(1)); });
+    Quand([] { return EtatEst(Etat::MVictoire); }, [] { ClicBase(792, 9); }, "gagnée");
+    Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); });
+    Quand(MenuOuvert, [this] {
+        Tirages(tiragesCarteCourte);
+        ClicMenu(1);
+    });
+    Quand([] { return MessOuvert() || EtatEst(Etat::Carte); },
+          [&] {
+              question = MessOuvert();
+              if (question) plat::PousseClic(*frmMess, 232, 115);
+          },
+          "une nouvelle campagne");
+    Quand([] { return EtatEst(Etat::Carte); }, [&] { verrou.reset(); });
+    QuitteLaPartie();
+    QuitteLeMenu();
+    JoueDepuisMenu();
+    EXPECT_TRUE(ScriptFini());
+    EXPECT_FALSE(question);
+    ASSERT_TRUE(plat::AttendEcritures(10));
+    EXPECT_EQ(Lu(), Fait(0, 0, 0, 1, 0, 2));
+    // The new campaign's start, written after the end of the old one.
+    const CampagneLue nouvelle = LitCampagne();
+    EXPECT_EQ(nouvelle.etat, CampagneLue::Etat::prete);
+    EXPECT_EQ(nouvelle.campagne.escadres, 0);
 }
 
 // Each counter is written in a row of its own, in the order of the panel's labels: a change of one counter
