@@ -18,10 +18,10 @@ c1=$!
 clang++ "${drapeaux[@]}" fuzz/fuzz_reglage.cpp shell/lecteurReglage.cpp -o "$dossier/fuzz_reglage" &
 c2=$!
 clang++ "${drapeaux[@]}" fuzz/fuzz_options.cpp shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp \
-    platform/fichiers.cpp -o "$dossier/fuzz_options" &
+    platform/fichiers.cpp platform/ecritures.cpp -o "$dossier/fuzz_options" &
 c3=$!
-clang++ "${drapeaux[@]}" fuzz/fuzz_campagne.cpp campaign/sauvegarde.cpp shell/fichierCles.cpp \
-    platform/fichiers.cpp -o "$dossier/fuzz_campagne" &
+clang++ "${drapeaux[@]}" fuzz/fuzz_campagne.cpp campaign/sauvegarde.cpp shell/fichierCles.cpp shell/palmares.cpp \
+    platform/fichiers.cpp platform/ecritures.cpp -o "$dossier/fuzz_campagne" &
 c4=$!
 wait $c1
 wait $c2
