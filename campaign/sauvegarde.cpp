@@ -14,6 +14,7 @@
 #include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
+#include "platform/langue.h"
 #include "shell/palmares.h"
 
 namespace vorn {
@@ -122,6 +123,12 @@ Attendue& attendue() {
 }
 
 }  // namespace
+
+std::string LigneSource(std::string_view affichee) {
+    for (std::string_view l : lignesPermises)
+        if (!l.empty() && (affichee == l || affichee == plat::Tr(std::string(l).c_str()))) return std::string(l);
+    return {};
+}
 
 bool LignePermise(std::string_view ligne) {
     return std::find(std::begin(lignesPermises), std::end(lignesPermises), ligne) != std::end(lignesPermises);
@@ -288,7 +295,7 @@ CampagneLue LitCampagne() {
         case plat::Lecture::erreur:
             std::fprintf(
                 stderr,
-                "QuelVorn : campagne en cours illisible dans %s : %s ; elle est laissée telle quelle.\n",
+                plat::Tr("QuelVorn : campagne en cours illisible dans %s : %s ; elle est laissée telle quelle.\n"),
                 fichier->c_str(), std::strerror(c.erreur));
             r.etat = CampagneLue::Etat::intouchable;
             return r;
@@ -303,12 +310,14 @@ CampagneLue LitCampagne() {
             break;
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
-        std::fprintf(
-            stderr, "QuelVorn : campagne en cours abîmée, mise de côté dans %s%s ; une nouvelle commence.\n",
-            cote->cote.c_str(), cote->remplace ? ", à la place du plus ancien des fichiers mis de côté" : "");
+        std::fprintf(stderr,
+                     plat::Tr("QuelVorn : campagne en cours abîmée, mise de côté dans %s%s ; une nouvelle commence.
+"),
+                     cote->cote.c_str(),
+                     cote->remplace ? plat::Tr(", à la place du plus ancien des fichiers mis de côté") : "");
         return r;
     }
-    std::fprintf(stderr, "QuelVorn : campagne en cours abîmée dans %s, impossible à mettre de côté.\n",
+    std::fprintf(stderr, plat::Tr("QuelVorn : campagne en cours abîmée dans %s, impossible à mettre de côté.\n"),
                  fichier->c_str());
     r.etat = CampagneLue::Etat::intouchable;
     return r;
@@ -319,7 +328,7 @@ bool EcritCampagne(const EtatCampagne& e) {
     if (!fichier) return false;
     std::string erreur;
     if (plat::EcritFichierAtomique(*fichier, EncodeCampagne(e), &erreur)) return true;
-    std::fprintf(stderr, "QuelVorn : campagne non enregistrée dans %s : %s\n", fichier->c_str(),
+    std::fprintf(stderr, plat::Tr("QuelVorn : campagne non enregistrée dans %s : %s\n"), fichier->c_str(),
                  erreur.c_str());
     return false;
 }
@@ -328,7 +337,7 @@ void EffaceCampagne() {
     const auto fichier = FichierCampagne();
     if (!fichier) return;
     if (::unlink(fichier->c_str()) != 0 && errno != ENOENT)
-        std::fprintf(stderr, "QuelVorn : campagne finie, mais %s n'a pu être effacé : %s\n", fichier->c_str(),
+        std::fprintf(stderr, plat::Tr("QuelVorn : campagne finie, mais %s n'a pu être effacé : %s\n"), fichier->c_str(),
                      std::strerror(errno));
 }
 
@@ -377,8 +386,8 @@ void FinitCampagneEnFond(bool gagnee, uint32_t escadres, Niveau niveau, bool eff
         } else if (effacer) {
             std::fprintf(
                 stderr,
-                "QuelVorn : campagne finie gardée dans %s, ses états de service n'ayant pu être écrits ; "
-                "elle reprendra à son dernier combat.\n",
+                plat::Tr("QuelVorn : campagne finie gardée dans %s, ses états de service n'ayant pu être écrits ; "
+                         "elle reprendra à son dernier combat.\n"),
                 chemin.c_str());
         }
         Attendue& a = attendue();

@@ -21,6 +21,7 @@
 #include <thread>
 
 #include "platform/interne.h"
+#include "platform/langue.h"
 
 namespace plat {
 namespace {
@@ -93,9 +94,9 @@ void Ecrivain(fs::path chemin) {
         try {
             t.tache();
         } catch (const std::exception& x) {
-            std::fprintf(stderr, "QuelVorn : écriture de %s interrompue : %s\n", chemin.c_str(), x.what());
+            std::fprintf(stderr, Tr("QuelVorn : écriture de %s interrompue : %s\n"), chemin.c_str(), x.what());
         } catch (...) {
-            std::fprintf(stderr, "QuelVorn : écriture de %s interrompue\n", chemin.c_str());
+            std::fprintf(stderr, Tr("QuelVorn : écriture de %s interrompue\n"), chemin.c_str());
         }
         // Its captures go here, outside the lock.
         t = {};

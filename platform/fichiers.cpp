@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "platform/interne.h"
+#include "platform/langue.h"
 
 namespace plat {
 namespace {
@@ -263,7 +264,8 @@ class VerrouFichier {
     bool tenuAilleurs_ = false;
 };
 
-constexpr const char* texteTenuAilleurs = "verrou tenu par un autre processus";
+// The reason given beside the file not written, after its name.
+const char* TexteTenuAilleurs() { return Tr("verrou tenu par un autre processus"); }
 
 bool EcritSousVerrou(const fs::path& chemin, std::string_view texte, std::string* erreur,
                      const AuRenommage& au = {}) {
@@ -380,7 +382,7 @@ bool EcritFichierAtomique(const fs::path& chemin, std::string_view texte, std::s
     }
     const VerrouFichier verrou(chemin);
     if (verrou.tenuAilleurs()) {
-        if (erreur) *erreur = texteTenuAilleurs;
+        if (erreur) *erreur = TexteTenuAilleurs();
         return false;
     }
     BalaieTemporaires(chemin);
@@ -398,7 +400,7 @@ bool ModifieFichierAtomique(const fs::path& chemin, std::size_t octetsMax,
     // Without the lock another copy may rename what it read before our change over it: nothing is written.
     const VerrouFichier verrou(chemin);
     if (verrou.tenuAilleurs()) {
-        if (erreur) *erreur = texteTenuAilleurs;
+        if (erreur) *erreur = TexteTenuAilleurs();
         return false;
     }
     BalaieTemporaires(chemin);

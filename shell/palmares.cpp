@@ -14,6 +14,7 @@
 
 #include "platform/ecritures.h"
 #include "platform/fichiers.h"
+#include "platform/langue.h"
 
 #ifndef VORN_VERSION
 #define VORN_VERSION "?"
@@ -110,15 +111,18 @@ bool Enregistre(const std::function<void(Palmares&)>& compte, const plat::AuReno
             if (laisses)
                 std::fprintf(
                     stderr,
-                    "QuelVorn : %zu ligne(s) d'une autre version retirée(s) des états de service, qui "
-                    "dépasseraient %zu Kio\n",
+                    plat::TrN("QuelVorn : %zu ligne d'une autre version retirée des états de service, qui "
+                              "dépasseraient %zu Kio\n",
+                              "QuelVorn : %zu lignes d'une autre version retirées des états de service, qui "
+                              "dépasseraient %zu Kio\n",
+                              laisses),
                     laisses, octetsMax / 1024);
             compte_ = true;
             return texte;
         },
         &erreur, au);
     if (!ecrit)
-        std::fprintf(stderr, "QuelVorn : états de service non enregistrés dans %s : %s\n", fichier->c_str(),
+        std::fprintf(stderr, plat::Tr("QuelVorn : états de service non enregistrés dans %s : %s\n"), fichier->c_str(),
                      erreur.c_str());
     return ecrit && compte_;
 }
@@ -239,7 +243,7 @@ std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const pl
         case plat::Lecture::absent:
             return Palmares{};
         case plat::Lecture::erreur:
-            std::fprintf(stderr, "QuelVorn : états de service illisibles dans %s : %s\n", fichier->c_str(),
+            std::fprintf(stderr, plat::Tr("QuelVorn : états de service illisibles dans %s : %s\n"), fichier->c_str(),
                          std::strerror(c.erreur));
             return std::nullopt;
         case plat::Lecture::lu:
@@ -249,12 +253,14 @@ std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const pl
             break;
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
-        std::fprintf(
-            stderr, "QuelVorn : états de service abîmés, mis de côté dans %s%s ; on repart de zéro.\n",
-            cote->cote.c_str(), cote->remplace ? ", à la place du plus ancien des fichiers mis de côté" : "");
+        std::fprintf(stderr,
+                     plat::Tr("QuelVorn : états de service abîmés, mis de côté dans %s%s ; on repart de zéro.
+"),
+                     cote->cote.c_str(),
+                     cote->remplace ? plat::Tr(", à la place du plus ancien des fichiers mis de côté") : "");
         return Palmares{};
     }
-    std::fprintf(stderr, "QuelVorn : états de service abîmés dans %s, impossibles à mettre de côté.\n",
+    std::fprintf(stderr, plat::Tr("QuelVorn : états de service abîmés dans %s, impossibles à mettre de côté.\n"),
                  fichier->c_str());
     return std::nullopt;
 }

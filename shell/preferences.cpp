@@ -8,6 +8,7 @@
 #include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
+#include "platform/langue.h"
 
 namespace vorn {
 namespace {
@@ -100,13 +101,16 @@ void EcritPreferences(const Preferences& p) {
                     EncodePreferences(p, ancien.etat == plat::Lecture::lu ? ancien.texte : "", &laisses);
                 if (laisses)
                     std::fprintf(stderr,
-                                 "QuelVorn : %zu ligne(s) d'une autre version retirée(s) des options, qui "
-                                 "dépasseraient %zu Kio\n",
+                                 plat::TrN("QuelVorn : %zu ligne d'une autre version retirée des options, qui "
+                                           "dépasseraient %zu Kio\n",
+                                           "QuelVorn : %zu lignes d'une autre version retirées des options, qui "
+                                           "dépasseraient %zu Kio\n",
+                                           laisses),
                                  laisses, octetsMax / 1024);
                 return texte;
             },
             &erreur))
-        std::fprintf(stderr, "QuelVorn : options non enregistrées dans %s : %s\n", fichier->c_str(),
+        std::fprintf(stderr, plat::Tr("QuelVorn : options non enregistrées dans %s : %s\n"), fichier->c_str(),
                      erreur.c_str());
 }
 

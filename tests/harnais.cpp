@@ -15,6 +15,7 @@
 
 #include "campaign/frmPort.h"
 #include "platform/ecritures.h"
+#include "platform/langue.h"
 
 namespace vorn::test {
 
@@ -116,6 +117,9 @@ void Scenario::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QUELVORN_GRAINE", "4242", 1);
+    // The game's own language, whatever the machine's locale: a test in another language sets its own.
+    setenv("LANGUAGE", plat::kLangueSource, 1);
+    plat::FixeLangue(plat::kLangueSource, {});
     dossier = DossiersTemporaires();
     plat::UtiliseHorlogeVirtuelle();
     plat::DefinitLimiteAttente(limiteAttenteTests);
@@ -230,6 +234,7 @@ std::string Dessin(const Grille& g) {
 namespace vorn::test {
 
 void Plateau::SetUp() {
+    plat::FixeLangue(plat::kLangueSource, {});
     dossier = DossiersTemporaires();
     InitialiseSansEcran();
     plat::UtiliseHorlogeVirtuelle(1000.0, {9, 5});

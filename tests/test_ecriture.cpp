@@ -272,8 +272,8 @@ TEST_F(Ecriture, AKeptFileIsNeverWrittenPastWhatItsReaderTakes) {
     EXPECT_TRUE(EnregistreCombat(true, 12));
     EcritPreferences({true, true, false, Niveau::difficile});
     const std::string erreurs = testing::internal::GetCapturedStderr();
-    EXPECT_NE(erreurs.find("retirée(s) des états de service"), std::string::npos) << erreurs;
-    EXPECT_NE(erreurs.find("retirée(s) des options"), std::string::npos) << erreurs;
+    EXPECT_NE(erreurs.find("retirées des états de service"), std::string::npos) << erreurs;
+    EXPECT_NE(erreurs.find("retirées des options"), std::string::npos) << erreurs;
     for (const fs::path& p : {palmares, options}) {
         SCOPED_TRACE(p);
         EXPECT_LE(fs::file_size(p), 16u * 1024);
