@@ -311,8 +311,7 @@ CampagneLue LitCampagne() {
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
         std::fprintf(stderr,
-                     plat::Tr("QuelVorn : campagne en cours abîmée, mise de côté dans %s%s ; une nouvelle commence.
-"),
+                     plat::Tr("QuelVorn : campagne en cours abîmée, mise de côté dans %s%s ; une nouvelle commence.\n"),
                      cote->cote.c_str(),
                      cote->remplace ? plat::Tr(", à la place du plus ancien des fichiers mis de côté") : "");
         return r;

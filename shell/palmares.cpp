@@ -254,8 +254,7 @@ std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const pl
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
         std::fprintf(stderr,
-                     plat::Tr("QuelVorn : états de service abîmés, mis de côté dans %s%s ; on repart de zéro.
-"),
+                     plat::Tr("QuelVorn : états de service abîmés, mis de côté dans %s%s ; on repart de zéro.\n"),
                      cote->cote.c_str(),
                      cote->remplace ? plat::Tr(", à la place du plus ancien des fichiers mis de côté") : "");
         return Palmares{};
