@@ -236,8 +236,6 @@ bool interne::MemeProgramme(const Executable& lui, const Executable& nous) {
     return lui.liens == 0 && chemin(lui) == chemin(nous) && chemin(lui) != lui.chemin;
 }
 
-namespace {}  // namespace
-
 bool VerrouInstance::ReveilleDetenteur() const {
     if (etat_ != Etat::TenuAilleurs) return false;
     // The holder writes its pid just after taking the lock: give it that moment.
