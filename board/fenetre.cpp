@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "board/zonesNiveaux.h"
+#include "board/zones.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 #include "shell/polices.h"

@@ -150,6 +150,28 @@ constexpr Zone imageSonar(int k) {
 constexpr int imagesRadar = 8, imagesSonar = 6;
 }  // namespace anim
 
+// The picture "niveaux": the level selector of the option bar and the random-placement button.
+namespace niveaux {
+constexpr int largeur = 360, hauteur = 82;
+
+// The selector, by the level chosen (the lever) and the level of the battle under way (the lit letter); levels
+// 0 Facile, 1 Normal, 2 Difficile. It lies on the option bar at (4, 71), between the sound and help options.
+constexpr Zone selecteur(int choisi, int enEffet) {
+    return {32 * (3 * choisi + enEffet), 0, 32, 82};
+}
+constexpr int xSelecteur = 4, ySelecteur = 71;
+// The row of each level on the selector, from the top.
+constexpr int yLigne(int niveau) {
+    return 14 + 27 * niveau;
+}
+
+// The random-placement button, raised or pressed; on the window beside the placement panel.
+constexpr Zone hasard(bool enfonce) {
+    return {288 + 36 * (enfonce ? 1 : 0), 0, 36, 44};
+}
+constexpr int xHasard = 757, yHasard = 286;
+}  // namespace niveaux
+
 // Every region above with the picture it is cut from, for the checks below, art/ and the tests.
 struct Source {
     const char* nom;
@@ -221,6 +243,10 @@ constexpr void PourChaqueZone(F&& f) {
     for (int k = 0; k < anim::imagesSonar; ++k)
         f(Source{"data0401", anim::imageSonar(0).w * anim::imagesSonar, anim::imageSonar(0).h},
           anim::imageSonar(k));
+    constexpr Source imageNiveaux{"niveaux", niveaux::largeur, niveaux::hauteur};
+    for (int choisi = 0; choisi < 3; ++choisi)
+        for (int enEffet = 0; enEffet < 3; ++enEffet) f(imageNiveaux, niveaux::selecteur(choisi, enEffet));
+    for (const bool enfonce : {false, true}) f(imageNiveaux, niveaux::hasard(enfonce));
 }
 
 constexpr bool ToutesDansLeurImage() {

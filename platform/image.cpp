@@ -3,11 +3,15 @@
 
 #include <SDL.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <map>
 #include <cstring>
+#include <map>
+#include <optional>
 
 #include "platform/interne.h"
 #include "platform/ttf.h"
@@ -41,17 +45,6 @@ SDL_Surface* agrandie(SDL_Surface* s, int k) {
 
 void DefinitEchelleImages(int echelle) { echelleImages = echelle == 2 ? 2 : 1; }
 int EchelleImages() { return echelleImages; }
-
-std::string CheminALEchelle(const std::string& chemin) {
-    if (echelleImages == 1) return chemin;
-    const size_t barre = chemin.rfind('/');
-    const std::string x2 = barre == std::string::npos ? "x2/" + chemin
-                                                      : chemin.substr(0, barre + 1) + "x2/" + chemin.substr(barre + 1);
-    SDL_RWops* f = SDL_RWFromFile(x2.c_str(), "rb");
-    if (!f) return chemin;
-    SDL_RWclose(f);
-    return x2;
-}
 
 Image::Image(int largeur, int hauteur, Couleur fond)
     : s_(SDL_CreateRGBSurfaceWithFormat(0, std::max(largeur, 1) * echelleImages, std::max(hauteur, 1) * echelleImages,
@@ -108,16 +101,21 @@ constexpr int32_t kCoteMax = 2048;
 uint32_t Lit32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Lit16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
-// SDL allocates width x height x 4 from the header before it finds the file short: the header is read
-// first, and what it announces must be a picture the file really holds. An empty string when it is.
-std::string VerifieEntete(const std::string& chemin, int facteur) {
-    std::FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (!f) return "image absente ou illisible";
+struct Taille {
+    int64_t largeur = 0, hauteur = 0;
+};
+
+// The picture's size as its header announces it, once the header is one SDL reads and the pixels it announces
+// are in the file; else why not. Only the header is read: a start-up check of every picture costs a few
+// system calls each.
+std::string LitEntete(const std::string& chemin, int facteur, Taille& taille) {
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return "image absente ou illisible";
     unsigned char e[54] = {};
-    const std::size_t lus = std::fread(e, 1, sizeof e, f);
-    long longueur = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) longueur = std::ftell(f);
-    std::fclose(f);
+    const ssize_t lus = ::read(fd, e, sizeof e);
+    struct stat st {};
+    const int64_t longueur = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
+    ::close(fd);
     if (lus < 26 || e[0] != 'B' || e[1] != 'M') return "pas une image BMP";
     const uint32_t debutPixels = Lit32(e + 10), tailleEntete = Lit32(e + 14);
     int64_t largeur = 0, hauteur = 0;
@@ -142,22 +140,62 @@ std::string VerifieEntete(const std::string& chemin, int facteur) {
         return "profondeur d'image inconnue";
     // Compressed pictures are not the game's: their length says nothing before they are read.
     if (compression != 0 && compression != 3) return "image compressée";
-    const auto n = chemin.find_last_of('/');
-    const auto attendue = taillesAttendues().find(n == std::string::npos ? chemin : chemin.substr(n + 1));
-    if (attendue != taillesAttendues().end() &&
-        (largeur != attendue->second.first * facteur || hauteur != attendue->second.second * facteur))
-        return "image de " + std::to_string(largeur) + " x " + std::to_string(hauteur) + " au lieu de " +
-               std::to_string(attendue->second.first * facteur) + " x " +
-               std::to_string(attendue->second.second * facteur);
     const int64_t ligne = (largeur * bits + 31) / 32 * 4;
     if (longueur < 0 || int64_t(debutPixels) + ligne * hauteur > longueur) return "image tronquée";
+    taille = {largeur, hauteur};
+    return {};
+}
+
+std::string Nom(const std::string& chemin) {
+    const auto n = chemin.find_last_of('/');
+    return n == std::string::npos ? chemin : chemin.substr(n + 1);
+}
+
+// The scale-2 drawing's folder beside the picture, and back.
+std::string CheminX2(const std::string& chemin) {
+    const size_t barre = chemin.rfind('/');
+    return barre == std::string::npos ? "x2/" + chemin : chemin.substr(0, barre + 1) + "x2/" + chemin.substr(barre + 1);
+}
+std::string CheminEchelle1(const std::string& x2) {
+    const size_t barre = x2.rfind('/');
+    const std::string dossier = barre == std::string::npos ? "" : x2.substr(0, barre);
+    if (dossier != "x2" && !dossier.ends_with("/x2")) return x2;
+    return dossier.substr(0, dossier.size() - 2) + x2.substr(barre + 1);
+}
+
+// An empty string when the file is a picture the game reads: its header (see LitEntete), its size that of the
+// table at the scale given, and a scale-2 drawing twice its scale-1 picture, whether the table names it or not.
+std::string VerifieEntete(const std::string& chemin, int facteur) {
+    Taille t;
+    if (std::string r = LitEntete(chemin, facteur, t); !r.empty()) return r;
+    std::optional<Taille> attendue;
+    if (const auto a = taillesAttendues().find(Nom(chemin)); a != taillesAttendues().end())
+        attendue = Taille{a->second.first, a->second.second};
+    else if (Taille t1; facteur > 1 && LitEntete(CheminEchelle1(chemin), 1, t1).empty())
+        // A scale-1 picture that cannot be read is named by its own check.
+        attendue = t1;
+    if (attendue && (t.largeur != attendue->largeur * facteur || t.hauteur != attendue->hauteur * facteur))
+        return "image de " + std::to_string(t.largeur) + " x " + std::to_string(t.hauteur) + " au lieu de " +
+               std::to_string(attendue->largeur * facteur) + " x " + std::to_string(attendue->hauteur * facteur);
     return {};
 }
 
 }  // namespace
 
+std::string CheminALEchelle(const std::string& chemin) {
+    if (echelleImages == 1) return chemin;
+    std::string x2 = CheminX2(chemin);
+    return ::access(x2.c_str(), R_OK) == 0 ? x2 : chemin;
+}
+
 void AttendTailleImage(const std::string& nom, int largeur, int hauteur) {
     taillesAttendues()[nom] = {largeur, hauteur};
+}
+
+void VerifieImage(const std::string& chemin) {
+    if (std::string r = VerifieEntete(chemin, 1); !r.empty()) throw ErreurDonnees(chemin, r);
+    if (const std::string fichier = CheminALEchelle(chemin); fichier != chemin)
+        if (std::string r = VerifieEntete(fichier, echelleImages); !r.empty()) throw ErreurDonnees(fichier, r);
 }
 
 SDL_Surface* interne::ChargeSurface(const std::string& chemin, std::string* raison, int facteur) {

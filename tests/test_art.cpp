@@ -87,7 +87,7 @@ std::vector<std::string> imagesDessinees() {
     std::vector<std::string> noms = {"data0200", "data0201", "data0202", "data0203", "data0204", "data0205",
                                      "data0206", "data0400", "data0401", "menu",     "intro",    "mess",
                                      "bouton0",  "bouton1",  "ferme",    "palmares", "heure",    "radar",
-                                     "pointeur"};
+                                     "pointeur", "niveaux"};
     for (int k = 0; k < 5; ++k)
         for (int d = 0; d < 2; ++d) noms.push_back("data03" + std::to_string(k) + std::to_string(d));
     for (int n = 1; n <= 5; ++n) noms.push_back("data01" + std::to_string(n) + "0");
@@ -451,7 +451,7 @@ TEST(Art, EveryRegionOfTheTableLiesInsideItsPictureFile) {
         EXPECT_TRUE(z.x >= 0 && z.y >= 0 && z.x + z.w <= im.w() && z.y + z.h <= im.h())
             << source.nom << " (" << z.x << "," << z.y << ") " << z.w << " x " << z.h;
     });
-    EXPECT_EQ(images.size(), 8u);
+    EXPECT_EQ(images.size(), 9u);
     EXPECT_GT(regions, 100);
 }
 
