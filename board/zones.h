@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 
 namespace vorn::zones {
 
@@ -258,5 +259,34 @@ constexpr bool ToutesDansLeurImage() {
     return ok;
 }
 static_assert(ToutesDansLeurImage(), "a region of the table reaches out of its picture");
+
+// art/ draws each piece at its region: two regions of a picture that overlap without one holding the other (the
+// menu's column holds its items) would draw one piece over the edge of the other.
+constexpr bool AucunChevauchement() {
+    struct Placee {
+        int image;
+        Zone z;
+    };
+    Placee p[256]{};
+    const char* noms[16]{};
+    int n = 0, images = 0;
+    PourChaqueZone([&](const Source& s, const Zone& z) {
+        int i = 0;
+        while (i < images && std::string_view(noms[i]) != s.nom) ++i;
+        if (i == images) noms[images++] = s.nom;
+        p[n++] = {i, z};
+    });
+    const auto tient = [](const Zone& a, const Zone& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const Zone &a = p[i].z, &b = p[j].z;
+            const bool touche = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            if (p[i].image == p[j].image && touche && !tient(a, b) && !tient(b, a)) return false;
+        }
+    return true;
+}
+static_assert(AucunChevauchement(), "two regions of a picture overlap");
 
 }  // namespace vorn::zones
