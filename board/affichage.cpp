@@ -1,4 +1,6 @@
 // The status line: texts typed one character at a time from the glyph strip.
+#include <cstdio>
+
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 
@@ -19,9 +21,11 @@ int indexGlyphe(unsigned char c, int precedente) {
 }  // namespace
 
 std::vector<std::string>* journalTextes = nullptr;
+bool journalSortie = false;
 
 void FrmBase::AfficheTexte(const std::string& texte) {
     if (journalTextes) journalTextes->push_back(texte);
+    if (journalSortie) std::fprintf(stderr, "texte : %s\n", texte.c_str());
     texteAffiche = texte;
     pctDisplay.Cls();
     if (texte.empty()) {

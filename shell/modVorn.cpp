@@ -151,6 +151,8 @@ int Main() {
             plat::Randomize(std::strtoull(g, nullptr, 10));
         else
             plat::Randomize();
+        // For the real-window tests, like the seed.
+        if (const char* j = std::getenv("QUELVORN_JOURNAL"); j && *j == '1') journalSortie = true;
         plat::DefinitIcone(cheminDonnees + "icone");
         {
             auto intro = std::make_unique<FrmIntro>();
