@@ -153,10 +153,11 @@ int Main() {
             plat::Randomize();
         // For the real-window tests, like the seed.
         if (const char* j = std::getenv("QUELVORN_JOURNAL"); j && *j == '1') journalSortie = true;
-        plat::DefinitIcone(cheminDonnees + "icone");
         {
             auto intro = std::make_unique<FrmIntro>();
             intro->Show();
+            // The window system takes the icon's six sizes from the window shown: they cost the intro nothing.
+            plat::DefinitIcone(cheminDonnees + "icone");
             // Needed only once the pointer moves over the intro: loaded while it is already on screen.
             plat::DefinitPoliceBulles(polices().bulles);
             plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);

@@ -256,8 +256,8 @@ std::vector<std::string> Enfants(pid_t pid) {
     return v;
 }
 
-void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::string& nom, bool possedee) {
-    compte.Verifie(nom + " : WM_CLASS " + classe, x.Classe(w) == std::string(classe) + "/" + classe);
+// The sizes of the window's icon, each with some transparent and some opaque pixels; empty when it is not whole.
+std::vector<long> TaillesIcone(Observateur& x, Window w) {
     const auto icone = x.Valeurs(w, "_NET_WM_ICON");
     // Width, height and pixels for each size, one after the other; the window system picks.
     std::vector<long> tailles;
@@ -279,8 +279,18 @@ void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::strin
         tailles.push_back(lw);
         i += 2 + size_t(lw * lh);
     }
+    return entier && transparent && opaque ? tailles : std::vector<long>{};
+}
+
+void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::string& nom, bool possedee) {
+    compte.Verifie(nom + " : WM_CLASS " + classe, x.Classe(w) == std::string(classe) + "/" + classe);
+    // The intro takes its icon once it shows.
+    const std::vector<long> toutes{16, 32, 48, 64, 128, 256};
+    std::vector<long> tailles = TaillesIcone(x, w);
+    for (const double fin = Maintenant() + Delai(2); tailles != toutes && Maintenant() < fin; Dors(0.05))
+        tailles = TaillesIcone(x, w);
     compte.Verifie(nom + " : l'icône du jeu en 16, 32, 48, 64, 128 et 256, chacune avec sa transparence",
-                   entier && tailles == std::vector<long>{16, 32, 48, 64, 128, 256} && transparent && opaque);
+                   tailles == toutes);
     compte.Verifie(nom + (possedee ? " : ni entrée de barre des tâches, modale"
                                    : " : sa propre entrée de barre des tâches"),
                    x.A(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR") == possedee &&
