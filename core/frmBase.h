@@ -22,6 +22,22 @@
 
 namespace vorn {
 
+// The game window's actions that have a letter key, the letter being the player's language's.
+enum class ActionClavier {
+    aucune,
+    superTir,
+    satellite,
+    chercheur,
+    premierPlan,
+    effetsSonores,
+    bulles,
+    niveau,
+    hasard,
+    alerte,
+    tourne
+};
+plat::Touche ToucheJeu(ActionClavier a);
+
 class FrmBase : public plat::Forme {
 public:
     FrmBase();

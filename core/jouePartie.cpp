@@ -7,6 +7,7 @@
 #include "shell/frmMenu.h"
 #include "shell/modVorn.h"
 #include "shell/palmares.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -45,7 +46,8 @@ void FrmBase::JouePartie() {
         if (choix == "mission") {
             attente = LitCampagne();
             if (attente.etat == CampagneLue::Etat::prete) {
-                const int32_t r = DemandeMess("Reprendre la campagne\r\nen cours ?", "Oui", "Non");
+                const int32_t r = DemandeMess(plat::TrLignes("Reprendre la campagne\nen cours ?"), plat::TrBouton("Oui"),
+                                              plat::TrBouton("Non"));
                 // Escape, Ctrl+Q or the window system's close: back to the menu, the campaign kept.
                 if (r < 0) continue;
                 if (r == 1) attente.etat = CampagneLue::Etat::aucune;
@@ -140,7 +142,7 @@ void FrmBase::PartieMission(const EtatCampagne* reprise) {
         pctBH.Refresh();
         pctEcranG.Refresh();
         RestaureCarte();
-        AfficheTexte("DEPLACEZ VOTRE FLOTTE");
+        AfficheTexte(plat::TrStatut("DEPLACEZ VOTRE FLOTTE"));
         for (int k = 0; k <= 2; ++k) Sprite(zones::planche::interrupteurEteint, pctBH, 31 * k, 10);
         pctBH.Refresh();
         navireAFlot[1] = -1;
@@ -166,7 +168,7 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n) {
     const int32_t gagne = mission ? Etat::MVictoire : Etat::Victoire;
     for (;;) {
         JoueSon("data0007");
-        AfficheTexte("TIR ADVERSE");
+        AfficheTexte(plat::TrStatut("TIR ADVERSE"));
         if (mission) TirEnnemiMission();
         else TirEnnemiCombat();
         AfficheCompteur(n);
