@@ -93,8 +93,8 @@ private:
     struct Liberateur {
         void operator()(SDL_Surface* s) const;
     };
-    // The loaded surface that owns the pixels when s_ only views them; s_ goes first.
-    std::shared_ptr<SDL_Surface> proprietaire_;
+    // What owns the pixels when s_ only views them (a loaded surface, a file's mapped pages); s_ goes first.
+    std::shared_ptr<void> proprietaire_;
     std::unique_ptr<SDL_Surface, Liberateur> s_;
     int k_ = 1;
 };

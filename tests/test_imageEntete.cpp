@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "platform/image.h"
+#include "platform/langue.h"
 #include "tests/harnais.h"
 
 namespace vorn::test {
@@ -180,6 +181,39 @@ TEST(ImageEntete, TheStartUpCheckNamesEveryPictureTheGameShows) {
     }
     Ecrit(niveaux, bon);
     EXPECT_NO_THROW(VerifieDonnees());
+
+    // The pictures drawn for the language in use are checked too, at the scale in use; not another language's.
+    struct Francais {
+        ~Francais() {
+            plat::FixeLangue(plat::kLangueSource, {});
+            plat::DefinitEchelleImages(1);
+        }
+    } francais;
+    const fs::path en = fs::path(VORN_BUILD_DIR) / "VornData" / "en";
+    fs::remove(jeu / "VornData" / "en");
+    fs::create_directories(jeu / "VornData" / "en" / "x2");
+    for (const fs::path& dossier : {fs::path(), fs::path("x2")})
+        for (const auto& f : fs::directory_iterator(en / dossier))
+            if (f.is_regular_file()) fs::create_symlink(f.path(), jeu / "VornData" / "en" / dossier / f.path().filename());
+    for (const int k : {1, 2}) {
+        SCOPED_TRACE("English at scale " + std::to_string(k));
+        const fs::path anglaise = jeu / "VornData" / "en" / (k == 2 ? "x2/niveaux" : "niveaux");
+        fs::remove(anglaise);
+        Ecrit(anglaise, Bmp(32 * k, 82 * k, 32 * 4 * 82 * k * k));
+        plat::DefinitEchelleImages(k);
+        plat::FixeLangue(plat::kLangueSource, {});
+        EXPECT_NO_THROW(VerifieDonnees());
+        plat::FixeLangue("en", std::string(VORN_BUILD_DIR) + "/locale");
+        try {
+            VerifieDonnees();
+            ADD_FAILURE() << "accepted";
+        } catch (const plat::ErreurDonnees& e) {
+            EXPECT_EQ(e.fichier(), anglaise.string());
+        }
+        fs::remove(anglaise);
+        fs::create_symlink(en / (k == 2 ? "x2/niveaux" : "niveaux"), anglaise);
+        EXPECT_NO_THROW(VerifieDonnees());
+    }
     fs::remove_all(jeu.parent_path());
 }
 
