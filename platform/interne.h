@@ -16,6 +16,7 @@ struct SDL_Cursor;
 struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
+struct pollfd;
 
 namespace plat::interne {
 
@@ -117,5 +118,26 @@ unsigned long TempsUtilisateurX(SDL_Window* fenetre);
 
 // Lets go of the single-instance lock this process holds, if any: an error box is a child that would keep it.
 void RelacheVerrouTenu();
+
+// A descriptor the waits watch beside the X connection (a socket, or a wake-up from another thread), and
+// what to do when it is ready; registered for as long as it lives (platform/veilleurs.cpp).
+class Veilleur {
+  public:
+    Veilleur(int fd, short evenements, std::function<void(short)> pret);
+    ~Veilleur();
+    Veilleur(const Veilleur&) = delete;
+    Veilleur& operator=(const Veilleur&) = delete;
+    int fd;
+    short evenements;  // POLLIN, POLLOUT
+    std::function<void(short)> pret;
+    bool enCours = false;
+};
+// Their descriptors, for a poll() that waits on more.
+void DescripteursVeilleurs(std::vector<::pollfd>& p);
+// Runs the handler of each ready one, once (DoEvents).
+void TraiteVeilleurs();
+// One is ready now, or becomes so within the delay (milliseconds, -1 without limit).
+bool VeilleurPret(int millisecondes = 0);
+bool VeilleursActifs();
 
 }  // namespace plat::interne
