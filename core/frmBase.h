@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,10 @@
 #include "shell/ctlAnim.h"
 
 namespace vorn {
+
+class Ami;
+struct DemandeAmi;
+enum class IssueAmi : uint8_t;
 
 class FrmBase : public plat::Forme {
 public:
@@ -106,8 +111,9 @@ public:
     void RemiseFinPartie();
     // Every ship afloat, unplaced, at full strength.
     void RemetFlotte();
-    // Salvoes until the battle is won, lost or abandoned; n numbers the shots and runs on.
-    void EchangeSalves(bool mission, int32_t& n);
+    // Salvoes until the battle is won, lost or abandoned; n numbers the shots and runs on. The enemy fires
+    // first unless a friend drew the player first.
+    void EchangeSalves(bool mission, int32_t& n, bool joueurDabord = false);
     void AfficheCompteur(int32_t n);
     // Waits, running events, until etat takes one of the values.
     void AttendEtat(std::initializer_list<int32_t> valeurs);
@@ -170,6 +176,23 @@ public:
     void FaceHasard(bool enfonce);
     // Lays every ship still on the panel (the one held included) at a random free place, each as a drop by hand.
     void DispositionHasard();
+    // ---- A friend over the network (core/partieAmi.cpp).
+    // The friend of the battle under way; null against the computer.
+    Ami* ami = nullptr;
+    // A battle against a friend: waits for one or joins one, then plays it to its end or its loss.
+    void PartieAmi(const DemandeAmi& d);
+    // The link's news: said on the status line; the end of the game with the friend said in the message
+    // dialog, and the battle abandoned (etat 0) unless it was already over.
+    void SurveilleAmi();
+    // The friend's next shot has come (false: the battle was abandoned meanwhile).
+    bool AttendTirAmi();
+    // The answer to our shot at c, our `rang`th (from 0): a hit is marked on grilleEnnemi for the shot's
+    // routine; false when the battle was abandoned meanwhile.
+    bool AttendReponseAmi(Cellule c, size_t rang);
+    // The friend's shots already drawn on our grid.
+    size_t tirsAmiVus = 0;
+    // How the last battle against a friend ended, for the records (nullopt while none has).
+    std::optional<IssueAmi> issueAmi;
     // ---- Keys of the game window.
     void Form_KeyDown(const plat::AppuiTouche& touche);
     // Hides the keyboard cursors; the next new battle puts them back on their first cells.
@@ -198,6 +221,10 @@ private:
     void clavierCarte(const plat::AppuiTouche& touche);
     // A shot of the player is being drawn: etat 5 or 15 alone does not tell it from the report.
     bool tirEnCours = false;
+    // What SurveilleAmi last saw of the link, and the status text the loss replaced.
+    uint8_t etatAmiVu = 0;
+    std::string texteAvantPerte;
+    bool dansSurveillance = false;
 };
 
 // The one game window, while it exists.

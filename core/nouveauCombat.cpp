@@ -23,7 +23,8 @@ void FrmBase::NouveauCombat() {
     pctBat.setVisible(true);
     pctBat.Refresh();
 
-    PlaceEnnemis();
+    // A friend lays its own fleet, which this game never sees.
+    if (!ami) PlaceEnnemis();
     // In a campaign the quit control answers while the fleet is laid (etat is still 8): the quit wins.
     if (etat == Etat::Aucun) return;
 

@@ -1,6 +1,7 @@
 // The player's shots on the enemy grid: firing and explosion, the special weapons, victory.
 #include <string>
 
+#include "core/ami.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 
@@ -114,8 +115,12 @@ void FrmBase::TirJoueurCombat(int32_t x, int32_t y) {
         return;
     }
     const TirEnCours enCours(tirEnCours);
+    // A friend hears of the shot at once: its answer comes while the shot is drawn.
+    const size_t rang = ami ? ami->seance().nosTirs().size() : 0;
+    if (ami) ami->Tire({x, y});
     SequenceTir(*this);
     if (Abandon(*this)) return;
+    if (ami && !AttendReponseAmi({x, y}, rang)) return;
     const bool touche = Marque(*this, x, y);
     pctEcranD.Refresh();
     if (!touche) {
@@ -124,7 +129,8 @@ void FrmBase::TirJoueurCombat(int32_t x, int32_t y) {
     }
     SequenceExplosion(*this);
     if (Abandon(*this)) return;
-    if (!FlotteDetruite(grilleEnnemi)) {
+    // A friend's fleet is not on our grid: its answer says when the last of it is hit.
+    if (ami ? ami->seance().nosTirs()[rang].issue != Issue::fin : !FlotteDetruite(grilleEnnemi)) {
         Conclut(*this, Etat::TirEnnemi);
         return;
     }
