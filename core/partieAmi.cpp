@@ -191,15 +191,19 @@ void FrmBase::SurveilleAmi() {
     const Ami::Etat e = ami->etat();
     const auto avant = static_cast<Ami::Etat>(etatAmiVu);
     etatAmiVu = static_cast<uint8_t>(e);
+    // Once the battle is over its result stays on the status line, whatever the link does.
+    const bool finie = etat == Etat::Victoire || etat == Etat::Defaite;
     if (e != avant) {
-        if (e == Ami::Etat::perdue) {
+        if (e == Ami::Etat::perdue && !finie) {
             texteAvantPerte = texteAffiche;
             AfficheTexte(textePerdue);
-        } else if (e == Ami::Etat::enLigne && avant == Ami::Etat::perdue) {
+        } else if (e == Ami::Etat::enLigne && avant == Ami::Etat::perdue && !finie) {
             AfficheTexte(texteRetablie);
             if (!texteAvantPerte.empty()) AfficheTexte(texteAvantPerte);
         } else if (e == Ami::Etat::finie) {
-            const std::string t = TexteFinAmi(*ami);
+            // After the battle, only the friend's leave is worth a word, or a loss before its fleet was shown.
+            const bool dire = !finie || ami->fin() == FinAmi::amiParti || !ami->seance().verdict();
+            const std::string t = dire ? TexteFinAmi(*ami) : std::string();
             if (!t.empty()) {
                 Trace(t);
                 AfficheMess(t, "OK", "");

@@ -160,7 +160,8 @@ TEST_F(ContreUnAmi, UnMensongeSurUnCoupEstPrisALaRevelationEtLaPartieNeCompteNul
     };
     bool fini = false;
     pair->filtre = [&](const std::string& l) -> std::optional<std::string> {
-        if (fini) return std::nullopt;
+        // Done lying, it still keeps the link alive.
+        if (fini) return l == "VEILLE\n" ? std::optional<std::string>(l) : std::nullopt;
         if (l == ligne("RESULTAT", eau[0]) + " EAU\n") return ligne("RESULTAT", eau[0]) + " TOUCHE\n";
         if (l == ligne("RESULTAT", navires[14]) + " TOUCHE\n") {
             // Over, as far as it told: it shows its true fleet and its true salt.
