@@ -179,8 +179,10 @@ public:
     // ---- A friend over the network (core/partieAmi.cpp).
     // The friend of the battle under way; null against the computer.
     Ami* ami = nullptr;
-    // A battle against a friend: waits for one or joins one, then plays it to its end or its loss.
+    // A battle against a friend: waits for one or joins one (in the message dialog, which cancels), then plays it.
     void PartieAmi(const DemandeAmi& d);
+    // The battle against a friend already greeted, or taken up from the disk, to its end or its loss.
+    void BatailleAmi(std::unique_ptr<Ami> a);
     // The link's news: said on the status line; the end of the game with the friend said in the message
     // dialog, and the battle abandoned (etat 0) unless it was already over.
     void SurveilleAmi();

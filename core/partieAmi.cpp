@@ -229,7 +229,28 @@ bool FrmBase::AttendReponseAmi(Cellule c, size_t rang) {
     return true;
 }
 
+namespace {
+// The friend is the board's while the battle lasts; let go of before the friend itself is destroyed.
+struct Lien {
+    FrmBase& f;
+    Lien(FrmBase& base, Ami* a) : f(base) { f.ami = a; }
+    ~Lien() { f.ami = nullptr; }
+    Lien(const Lien&) = delete;
+    Lien& operator=(const Lien&) = delete;
+};
+}  // namespace
+
 void FrmBase::PartieAmi(const DemandeAmi& d) {
+    std::unique_ptr<Ami> a = d.attendre ? Ami::Attend(d.port) : Ami::Rejoint(d.adresse);
+    if (!a->reprise()) {
+        // Seen by the board while the dialog waits (a test reads the port there).
+        const Lien lien(*this, a.get());
+        if (!AttendConnexion(*a, d)) return;
+    }
+    BatailleAmi(std::move(a));
+}
+
+void FrmBase::BatailleAmi(std::unique_ptr<Ami> a) {
     typePartie = "combat";
     modeTir = 0;
     forceEnnemie = 5;
@@ -237,16 +258,9 @@ void FrmBase::PartieAmi(const DemandeAmi& d) {
     RemetFlotte();
     tirsAmiVus = 0;
     issueAmi.reset();
-    std::unique_ptr<Ami> a = d.attendre ? Ami::Attend(d.port) : Ami::Rejoint(d.adresse);
-    // Declared after the friend: let go of first, so that no routine sees a friend being destroyed.
-    struct Lien {
-        FrmBase& f;
-        ~Lien() { f.ami = nullptr; }
-    } lien{*this};
+    const Lien lien(*this, a.get());
     const Seance& s = a->seance();
-    ami = a.get();
     if (!a->reprise()) {
-        if (!AttendConnexion(*a, d)) return;
         etatAmiVu = static_cast<uint8_t>(a->etat());
     } else {
         // Taken up after this game was killed: the loss is said once the board is back, the return when it comes.
