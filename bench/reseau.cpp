@@ -1,10 +1,11 @@
 // quelvorn-bench-reseau: network play measured.
 // - A shot's round trip between two games on the loopback: two processes, each running the game's own network
-//   (the link, the session, the battle kept on disk, the pump's wait), play the longest battle there is without
-//   its animations; each times its shots from the moment it fires to the answer's arrival.
+//   (the link, the session, the battle kept on disk, the pump's wait), play the longest battle there is
+//   without its animations; each times its shots from the moment it fires to the answer's arrival.
 // - The bytes of that whole battle, both ways, and of one played in real time by a real game (its keep-alives
 //   included).
-// - The CPU of a real game under Xvfb while it waits for a friend to join, while it waits for the friend's shot,
+// - The CPU of a real game under Xvfb while it waits for a friend to join, while it waits for the friend's
+// shot,
 //   and, as the reference in the same run, while it waits for its own player's shot (radar and animations in
 //   both).
 // Usage: quelvorn-bench-reseau <build folder> [seconds per idle measure, default 20]
@@ -106,7 +107,8 @@ void AllerRetour(const std::filesystem::path& construction) {
     std::vector<double> allers;
     uint64_t octets = 0;
     for (const char* qui : {"hote", "invite"}) {
-        for (const std::string& v : Lignes(dossier / qui / "sortie", "aller_retour_us")) allers.push_back(std::stod(v));
+        for (const std::string& v : Lignes(dossier / qui / "sortie", "aller_retour_us"))
+            allers.push_back(std::stod(v));
         const auto o = Lignes(dossier / qui / "sortie", "octets");
         // Each counts what it sent and received: the two agree, one is the battle's.
         if (!o.empty()) octets = std::max<uint64_t>(octets, std::stoull(o[0]));
@@ -116,11 +118,13 @@ void AllerRetour(const std::filesystem::path& construction) {
     std::filesystem::remove_all(dossier, ec);
     if (allers.empty()) throw Echec("aucun aller-retour mesuré");
     std::sort(allers.begin(), allers.end());
-    const auto rang = [&](double p) { return allers[std::min(allers.size() - 1, size_t(p * double(allers.size())))]; };
-    std::printf("allers_retours: %zu\naller_retour_median_ms: %.3f\naller_retour_p99_ms: %.3f\n", allers.size(),
-                rang(0.5) / 1000, rang(0.99) / 1000);
-    std::printf("octets_bataille_rapide: %llu\ntirs_bataille_rapide: %s\n", static_cast<unsigned long long>(octets),
-                tirs.empty() ? "?" : tirs[0].c_str());
+    const auto rang = [&](double p) {
+        return allers[std::min(allers.size() - 1, size_t(p * double(allers.size())))];
+    };
+    std::printf("allers_retours: %zu\naller_retour_median_ms: %.3f\naller_retour_p99_ms: %.3f\n",
+                allers.size(), rang(0.5) / 1000, rang(0.99) / 1000);
+    std::printf("octets_bataille_rapide: %llu\ntirs_bataille_rapide: %s\n",
+                static_cast<unsigned long long>(octets), tirs.empty() ? "?" : tirs[0].c_str());
     std::fflush(stdout);
 }
 
@@ -133,15 +137,16 @@ double Charge(pid_t pid, double secondes) {
 // The scripted friend in a thread of its own.
 class EnFond {
   public:
-    explicit EnFond(test::Pair& p) : p_(p), t_([this] {
-          while (!fin_) {
-              {
-                  const std::lock_guard verrou(m_);
-                  p_.Tourne(Maintenant());
+    explicit EnFond(test::Pair& p)
+        : p_(p), t_([this] {
+              while (!fin_) {
+                  {
+                      const std::lock_guard verrou(m_);
+                      p_.Tourne(Maintenant());
+                  }
+                  Dors(0.005);
               }
-              Dors(0.005);
-          }
-      }) {}
+          }) {}
     ~EnFond() {
         fin_ = true;
         t_.join();
@@ -175,16 +180,20 @@ void Attentes(const std::filesystem::path& construction, double secondes) {
     EnFond ami(pair);
     Jeu jeu(construction, 22, {}, {"--rejoindre", "127.0.0.1:" + std::to_string(pair.port())});
     const plat::Image& planche = jeu.Planche();
-    jeu.Attend("DISPOSEZ VOS NAVIRES", 30, [&](const plat::Image& e) { return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES"); });
+    jeu.Attend("DISPOSEZ VOS NAVIRES", 30,
+               [&](const plat::Image& e) { return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES"); });
     LaisseFinirLeTexte();
-    jeu.Obtient("la flotte au hasard", 10, [&] { jeu.Touche("h"); }, [&](const plat::Image& e) {
-        return LigneMontre(e, planche, "APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT");
-    });
+    jeu.Obtient(
+        "la flotte au hasard", 10, [&] { jeu.Touche("h"); },
+        [&](const plat::Image& e) {
+            return LigneMontre(e, planche, "APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT");
+        });
     LaisseFinirLeTexte();
     jeu.Touche("a");
     // The friend's turn comes: it waits, then fires once; the game's player waits in turn.
     const double fin = Maintenant() + 60;
-    while (!ami.Avec([](test::Pair& p) { return p.seance.phase() == Seance::Phase::bataille; }) && Maintenant() < fin)
+    while (!ami.Avec([](test::Pair& p) { return p.seance.phase() == Seance::Phase::bataille; }) &&
+           Maintenant() < fin)
         Dors(0.05);
     if (ami.Avec([](test::Pair& p) { return !p.seance.NotreTour(); })) {
         // The game fires first: one shot, and the friend's turn is here.
@@ -192,7 +201,8 @@ void Attentes(const std::filesystem::path& construction, double secondes) {
         LaisseFinirLeTexte();
         jeu.Clic(Case(ecranDroit, 4, 4));
     }
-    jeu.Attend("VOTRE AMI VISE", 30, [&](const plat::Image& e) { return LigneMontre(e, planche, "VOTRE AMI VISE"); });
+    jeu.Attend("VOTRE AMI VISE", 30,
+               [&](const plat::Image& e) { return LigneMontre(e, planche, "VOTRE AMI VISE"); });
     Dors(1);
     std::printf("cpu_attente_tir_ami: %.2f\n", Charge(jeu.pid(), secondes));
     ami.Avec([](test::Pair& p) {

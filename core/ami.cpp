@@ -63,11 +63,11 @@ std::optional<Seance> GardeLue(Role role) {
         d = fin + 1;
     }
     const char* nomRole = role == Role::hote ? "role hote" : "role invite";
-    if (lignes.size() < 4 || lignes[0] != enteteGarde || lignes[1] != nomRole || !lignes[2].starts_with("code ") ||
-        !CodeValide(std::string_view(lignes[2]).substr(5)))
+    if (lignes.size() < 4 || lignes[0] != enteteGarde || lignes[1] != nomRole ||
+        !lignes[2].starts_with("code ") || !CodeValide(std::string_view(lignes[2]).substr(5)))
         return efface();
-    auto s = Seance::Rejoue(role, std::string(VersionJeu()), lignes[2].substr(5),
-                            std::span(lignes).subspan(3));
+    auto s =
+        Seance::Rejoue(role, std::string(VersionJeu()), lignes[2].substr(5), std::span(lignes).subspan(3));
     if (!s || s->phase() == Seance::Phase::close) return efface();
     return s;
 }
@@ -115,8 +115,7 @@ Ami::Ami(Role role, std::string code)
       menage_([this] {
           Arrete(menage_);
           aDetruire_.clear();
-      }) {
-}
+      }) {}
 
 Ami::~Ami() {
     if (etat_ != Etat::finie) Quitte();
@@ -448,8 +447,9 @@ void Ami::Garde() {
     const auto& journal = seance_.journal();
     if (seance_.epoque() != epoqueGardee_ || journal.size() < entreesGardees_ || fdJournal_ < 0) {
         // A new battle: the whole file again, in one atomic write.
-        std::string texte = std::string(enteteGarde) + "\n" + (role_ == Role::hote ? "role hote" : "role invite") +
-                            "\ncode " + seance_.code() + "\n";
+        std::string texte = std::string(enteteGarde) + "\n" +
+                            (role_ == Role::hote ? "role hote" : "role invite") + "\ncode " + seance_.code() +
+                            "\n";
         for (const std::string& e : journal) texte += e + "\n";
         if (fdJournal_ >= 0) ::close(fdJournal_);
         fdJournal_ = -1;
@@ -463,7 +463,8 @@ void Ami::Garde() {
     std::string texte;
     for (size_t i = entreesGardees_; i < journal.size(); ++i) texte += journal[i] + "\n";
     entreesGardees_ = journal.size();
-    if (!texte.empty()) [[maybe_unused]] const ssize_t n = ::write(fdJournal_, texte.data(), texte.size());
+    if (!texte.empty()) [[maybe_unused]]
+        const ssize_t n = ::write(fdJournal_, texte.data(), texte.size());
 }
 
 void Ami::Efface() {

@@ -50,9 +50,9 @@ enum class FinAmi : uint8_t {
     cryptoIndisponible,  // libsodium is missing: no fair game can be promised
 };
 
-// Seconds: a keep-alive after this silence of ours; the link taken as lost after this silence of the friend's;
-// the friend awaited that long after a loss; each attempt to join again, and the pause between two; a
-// connection's greeting awaited that long.
+// Seconds: a keep-alive after this silence of ours; the link taken as lost after this silence of the
+// friend's; the friend awaited that long after a loss; each attempt to join again, and the pause between two;
+// a connection's greeting awaited that long.
 inline constexpr double delaiVeille = 5, delaiSilence = 20, delaiRetour = 120, delaiTentative = 5,
                         pauseTentatives = 2, delaiBonjour = 10, delaiPremiereConnexion = 10;
 

@@ -39,7 +39,8 @@ Disposition DispositionDe(const Grille& g) {
 // Runs events until the condition holds (true), the battle is abandoned or the moment passes (false).
 template <class Condition>
 bool AttendQue(FrmBase& f, Condition condition, double jusqua = std::numeric_limits<double>::infinity()) {
-    const plat::Attente attente([&f] { return "la partie attend son ami (etat vaut " + std::to_string(f.etat) + ")"; });
+    const plat::Attente attente(
+        [&f] { return "la partie attend son ami (etat vaut " + std::to_string(f.etat) + ")"; });
     for (;;) {
         plat::DoEvents();
         f.SurveilleAmi();
@@ -58,8 +59,8 @@ bool AttendConnexion(Ami& a, const DemandeAmi& d) {
             const auto adresses = a.Adresses();
             std::string liste;
             for (const std::string& ad : adresses) liste += (liste.empty() ? "" : ", ") + ad;
-            std::printf("QuelVorn : en attente d'un ami sur le port %u, code %s ; adresses : %s\n", unsigned(a.port()),
-                        a.code().c_str(), liste.empty() ? "aucune" : liste.c_str());
+            std::printf("QuelVorn : en attente d'un ami sur le port %u, code %s ; adresses : %s\n",
+                        unsigned(a.port()), a.code().c_str(), liste.empty() ? "aucune" : liste.c_str());
             std::fflush(stdout);
             texte = "Attente de votre ami\r\nport " + std::to_string(a.port()) + ", code " + a.code() +
                     (adresses.empty() ? "" : "\r\n" + adresses.front());
@@ -85,8 +86,8 @@ bool AttendConnexion(Ami& a, const DemandeAmi& d) {
         }
         return false;
     }
-    Trace("liaison établie avec " + std::string(d.attendre ? "un ami" : plat::TexteAdresse(d.adresse)) + ", code " +
-          a.code());
+    Trace("liaison établie avec " + std::string(d.attendre ? "un ami" : plat::TexteAdresse(d.adresse)) +
+          ", code " + a.code());
     return true;
 }
 
@@ -152,8 +153,9 @@ void RestaureFin(FrmBase& f, bool gagnee) {
 void Revelation(FrmBase& f, const Ami& a) {
     const Seance& s = a.seance();
     const bool gagnee = f.etat == Etat::Victoire;
-    AttendQue(f, [&] { return s.verdict().has_value() || a.etat() == Ami::Etat::finie; },
-              plat::Timer() + delaiRevelation);
+    AttendQue(
+        f, [&] { return s.verdict().has_value() || a.etat() == Ami::Etat::finie; },
+        plat::Timer() + delaiRevelation);
     if (!s.verdict()) {
         f.issueAmi = f.etat == Etat::Aucun ? IssueAmi::abandon : IssueAmi::nonVerifiee;
         if (f.etat != Etat::Aucun && a.etat() != Ami::Etat::finie) {
@@ -201,7 +203,8 @@ void FrmBase::SurveilleAmi() {
             AfficheTexte(texteRetablie);
             if (!texteAvantPerte.empty()) AfficheTexte(texteAvantPerte);
         } else if (e == Ami::Etat::finie) {
-            // After the battle, only the friend's leave is worth a word, or a loss before its fleet was shown.
+            // After the battle, only the friend's leave is worth a word, or a loss before its fleet was
+            // shown.
             const bool dire = !finie || ami->fin() == FinAmi::amiParti || !ami->seance().verdict();
             const std::string t = dire ? TexteFinAmi(*ami) : std::string();
             if (!t.empty()) {
@@ -263,7 +266,8 @@ void FrmBase::BatailleAmi(std::unique_ptr<Ami> a) {
     if (!a->reprise()) {
         etatAmiVu = static_cast<uint8_t>(a->etat());
     } else {
-        // Taken up after this game was killed: the loss is said once the board is back, the return when it comes.
+        // Taken up after this game was killed: the loss is said once the board is back, the return when it
+        // comes.
         Trace("partie reprise, code " + a->code());
         etatAmiVu = static_cast<uint8_t>(Ami::Etat::perdue);
         texteAvantPerte.clear();
@@ -289,8 +293,8 @@ void FrmBase::BatailleAmi(std::unique_ptr<Ami> a) {
         const Cellule c = *s.tirEnVol();
         if (!AttendReponseAmi(c, s.nosTirs().size())) return;
         grilleEnnemi[c.x][c.y] = -1;
-        Sprite(s.nosTirs().back().issue == Issue::eau ? zones::planche::rate : zones::planche::touche, pctEcranD,
-               8 + 32 * c.x, 3 + 32 * c.y);
+        Sprite(s.nosTirs().back().issue == Issue::eau ? zones::planche::rate : zones::planche::touche,
+               pctEcranD, 8 + 32 * c.x, 3 + 32 * c.y);
         pctEcranD.Refresh();
     }
     int32_t n = int32_t(s.nosTirs().size() + s.leursTirs().size()) + 1;

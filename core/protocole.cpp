@@ -18,12 +18,12 @@ struct NomType {
     size_t champs;  // fields after the name
 };
 constexpr NomType nomsTypes[] = {
-    {"BONJOUR", TypeMessage::bonjour, 3},     {"BIENVENUE", TypeMessage::bienvenue, 4},
-    {"REFUS", TypeMessage::refus, 3},         {"PRET", TypeMessage::pret, 2},
-    {"TIRAGE", TypeMessage::tirage, 2},       {"TIR", TypeMessage::tir, 2},
-    {"RESULTAT", TypeMessage::resultat, 3},   {"REVELE", TypeMessage::revele, 2},
-    {"ETAT", TypeMessage::etat, 1},           {"VEILLE", TypeMessage::veille, 0},
-    {"REVANCHE", TypeMessage::revanche, 0},   {"QUITTE", TypeMessage::quitte, 0},
+    {"BONJOUR", TypeMessage::bonjour, 3},   {"BIENVENUE", TypeMessage::bienvenue, 4},
+    {"REFUS", TypeMessage::refus, 3},       {"PRET", TypeMessage::pret, 2},
+    {"TIRAGE", TypeMessage::tirage, 2},     {"TIR", TypeMessage::tir, 2},
+    {"RESULTAT", TypeMessage::resultat, 3}, {"REVELE", TypeMessage::revele, 2},
+    {"ETAT", TypeMessage::etat, 1},         {"VEILLE", TypeMessage::veille, 0},
+    {"REVANCHE", TypeMessage::revanche, 0}, {"QUITTE", TypeMessage::quitte, 0},
 };
 
 constexpr std::string_view nomsMotifs[] = {"VERSION", "EN_COURS", "CODE"};
@@ -79,8 +79,9 @@ bool VersionValide(std::string_view v) {
 }
 
 bool CodeValide(std::string_view c) {
-    return c.size() == longueurCode &&
-           std::all_of(c.begin(), c.end(), [](char x) { return alphabetCode.find(x) != std::string_view::npos; });
+    return c.size() == longueurCode && std::all_of(c.begin(), c.end(), [](char x) {
+               return alphabetCode.find(x) != std::string_view::npos;
+           });
 }
 
 std::string CodeDe(const std::array<uint8_t, longueurCode>& octets) {
@@ -213,8 +214,9 @@ Lecture LitMessage(std::string_view ligne) {
 }
 
 std::string EcritMessage(const Message& m) {
-    const auto nom = std::find_if(std::begin(nomsTypes), std::end(nomsTypes),
-                                  [&](const NomType& n) { return n.type == m.type; })->nom;
+    const auto nom = std::find_if(std::begin(nomsTypes), std::end(nomsTypes), [&](const NomType& n) {
+                         return n.type == m.type;
+                     })->nom;
     std::string s(nom);
     const auto champ = [&s](std::string_view v) {
         s += ' ';

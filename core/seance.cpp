@@ -35,7 +35,8 @@ bool Vise(const std::vector<TirJoue>& tirs, Cellule c) {
 }
 
 int32_t Touches(const std::vector<TirJoue>& tirs) {
-    return int32_t(std::count_if(tirs.begin(), tirs.end(), [](const TirJoue& t) { return t.issue != Issue::eau; }));
+    return int32_t(
+        std::count_if(tirs.begin(), tirs.end(), [](const TirJoue& t) { return t.issue != Issue::eau; }));
 }
 
 std::optional<Octets32> Octets32De(std::string_view hex) {
@@ -228,7 +229,8 @@ bool Seance::Recoit(std::string_view ligne) {
         case Liaison::aucune:
             return Faux(Faute::horsTour);
         case Liaison::bonjourEnvoye: {
-            if (m.type == TypeMessage::refus || (m.type == TypeMessage::bienvenue && m.protocole != versionProtocole)) {
+            if (m.type == TypeMessage::refus ||
+                (m.type == TypeMessage::bienvenue && m.protocole != versionProtocole)) {
                 EvenementSeance& e = Annonce(EvenementSeance::Type::refus);
                 e.motif = m.type == TypeMessage::refus ? m.motif : MotifRefus::version;
                 e.protocoleAmi = m.protocole;
@@ -296,7 +298,8 @@ bool Seance::RecoitJeu(const Message& m) {
     using T = EvenementSeance::Type;
     switch (m.type) {
         case TypeMessage::pret:
-            if (phase_ != Phase::preparation) return Faux(phase_ == Phase::tirage ? Faute::repete : Faute::horsTour);
+            if (phase_ != Phase::preparation)
+                return Faux(phase_ == Phase::tirage ? Faute::repete : Faute::horsTour);
             if (leurPret_) return Faux(Faute::repete);
             leurPret_ = true;
             leurEngagement_ = m.engagement;
@@ -306,7 +309,8 @@ bool Seance::RecoitJeu(const Message& m) {
             return true;
         case TypeMessage::tirage: {
             // Its draw comes after both readinesses, which it had: so had we.
-            if (phase_ != Phase::tirage) return Faux(phase_ == Phase::bataille ? Faute::repete : Faute::horsTour);
+            if (phase_ != Phase::tirage)
+                return Faux(phase_ == Phase::bataille ? Faute::repete : Faute::horsTour);
             if (EngagementTirage(m.bit, m.sel) != leurEngagementTirage_) return Faux(Faute::tirageFausse);
             // The two bits together: equal, the host fires first.
             nousDabord_ = ((notreBit_ ^ m.bit) == 0) == (role_ == Role::hote);
@@ -337,7 +341,8 @@ bool Seance::RecoitJeu(const Message& m) {
         case TypeMessage::resultat: {
             if (phase_ != Phase::bataille || !tirEnVol_ || !tirEnVolNotre_) return Faux(Faute::horsTour);
             if (m.c != *tirEnVol_) return Faux(Faute::reponseIncoherente);
-            // The end of the battle comes with the fleet's last cell, and only then, as far as the answers go.
+            // The end of the battle comes with the fleet's last cell, and only then, as far as the answers
+            // go.
             const bool derniere = Touches(nosTirs_) + (m.issue != Issue::eau ? 1 : 0) == casesFlotte;
             if ((m.issue == Issue::fin) != derniere) return Faux(Faute::reponseIncoherente);
             nosTirs_.push_back({m.c, m.issue});
@@ -350,7 +355,8 @@ bool Seance::RecoitJeu(const Message& m) {
             return true;
         }
         case TypeMessage::revele:
-            if (phase_ != Phase::revelation) return Faux(phase_ == Phase::finie ? Faute::repete : Faute::horsTour);
+            if (phase_ != Phase::revelation)
+                return Faux(phase_ == Phase::finie ? Faute::repete : Faute::horsTour);
             leurFlotte_ = m.disposition;
             verdict_ = VerifieRevelation(m.disposition, m.sel, leurEngagement_, nosTirs_);
             phase_ = Phase::finie;
@@ -506,7 +512,8 @@ std::optional<Seance> Seance::Rejoue(Role role, std::string version, std::string
         }
         s.liaison_ = Liaison::prete;
         if (t == "R" && mots.size() >= 2) {
-            if (!s.Recoit(std::string_view(journal[i]).substr(2)) && s.phase_ != Phase::close) return std::nullopt;
+            if (!s.Recoit(std::string_view(journal[i]).substr(2)) && s.phase_ != Phase::close)
+                return std::nullopt;
             if (s.faute_ != Faute::aucune) return std::nullopt;
         } else if (t == "P" && mots.size() == 5) {
             Disposition d{};

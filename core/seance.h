@@ -79,9 +79,9 @@ class Seance {
         preparation,  // the fleets are laid
         tirage,       // both ready: the draw of the first player
         bataille,
-        revelation,   // a fleet is destroyed: both reveal
-        finie,        // both revealed: another battle or goodbye
-        close,        // one side left, or a fault ended it
+        revelation,  // a fleet is destroyed: both reveal
+        finie,       // both revealed: another battle or goodbye
+        close,       // one side left, or a fault ended it
     };
     // Fills the bytes with the system's cryptographic randomness (tests give their own).
     using Aleatoire = std::function<void(std::span<uint8_t>)>;
@@ -94,8 +94,8 @@ class Seance {
     void Connectee();
     // The link is gone: the next one must greet again, and the battle goes on where it was.
     void Coupee();
-    // The host's answer to a greeting on a new connection: the line to send back and whether this connection is
-    // now the game's. A refused one changes nothing.
+    // The host's answer to a greeting on a new connection: the line to send back and whether this connection
+    // is now the game's. A refused one changes nothing.
     struct Reponse {
         std::string ligne;
         bool acceptee = false;

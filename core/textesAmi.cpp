@@ -42,18 +42,24 @@ const char* TexteFaute(Faute f) {
 
 const char* Reponse(Issue i) {
     switch (i) {
-        case Issue::eau: return "« à l'eau »";
-        case Issue::touche: return "« touché »";
-        case Issue::fin: return "« flotte détruite »";
+        case Issue::eau:
+            return "« à l'eau »";
+        case Issue::touche:
+            return "« touché »";
+        case Issue::fin:
+            return "« flotte détruite »";
     }
     return "";
 }
 
 const char* Verite(Issue i) {
     switch (i) {
-        case Issue::eau: return "c'était l'eau";
-        case Issue::touche: return "un navire y était";
-        case Issue::fin: return "c'était sa dernière case";
+        case Issue::eau:
+            return "c'était l'eau";
+        case Issue::touche:
+            return "un navire y était";
+        case Issue::fin:
+            return "c'était sa dernière case";
     }
     return "";
 }
@@ -101,8 +107,8 @@ std::string TexteTriche(const Verdict& v) {
         case Verdict::Type::engagementFaux:
             return debut + "ce n'est pas la flotte qu'il avait engagée.";
         case Verdict::Type::reponseFausse:
-            return debut + "à votre tir n° " + std::to_string(v.rang) + " (" + NomCase(v.c) + "), il a répondu " +
-                   Reponse(v.donnee) + " alors que " + Verite(v.vraie) + ".";
+            return debut + "à votre tir n° " + std::to_string(v.rang) + " (" + NomCase(v.c) +
+                   "), il a répondu " + Reponse(v.donnee) + " alors que " + Verite(v.vraie) + ".";
     }
     return "";
 }

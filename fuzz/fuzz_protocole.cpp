@@ -1,7 +1,8 @@
 // Fuzz target: any bytes as what a friend's game sends, cut into lines, to a host and to a guest at every
 // point of a battle. Nothing may crash, hang or grow without bound, and a session that takes a line is
 // still in a state a battle can reach.
-// Build from the top folder: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I. fuzz/fuzz_protocole.cpp
+// Build from the top folder: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I.
+// fuzz/fuzz_protocole.cpp
 //   core/protocole.cpp core/seance.cpp platform/crypto.cpp; run on a copy of fuzz/corpus/protocole.
 #include <cstddef>
 #include <cstdint>

@@ -23,6 +23,7 @@ struct Sodium {
 
 std::optional<Sodium> charge;
 std::string raisonEchec;
+std::function<void(std::span<uint8_t>)> sourceTests;
 std::once_flag une;
 
 template <class F>
@@ -72,7 +73,12 @@ Empreinte Sha256(std::initializer_list<std::span<const uint8_t>> morceaux) {
 }
 
 void OctetsAleatoires(std::span<uint8_t> octets) {
+    if (sourceTests) return sourceTests(octets);
     Bibliotheque().aleatoire(octets.data(), octets.size());
+}
+
+void RemplaceOctetsAleatoires(std::function<void(std::span<uint8_t>)> source) {
+    sourceTests = std::move(source);
 }
 
 bool CryptoDisponible(std::string* raison) {

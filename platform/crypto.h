@@ -3,8 +3,10 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <stdexcept>
+#include <string>
 #include <string_view>
 
 namespace plat {
@@ -23,6 +25,9 @@ Empreinte Sha256(std::initializer_list<std::span<const uint8_t>> morceaux);
 void OctetsAleatoires(std::span<uint8_t> octets);
 // Loads the library now; false and why in *raison when it cannot.
 bool CryptoDisponible(std::string* raison = nullptr);
+// In tests: the random bytes come from this function instead (an empty one gives the system's back), so that
+// a scenario knows who the draw sends first. Hashes are libsodium's all the same.
+void RemplaceOctetsAleatoires(std::function<void(std::span<uint8_t>)> source);
 
 inline std::span<const uint8_t> Octets(std::string_view s) {
     return {reinterpret_cast<const uint8_t*>(s.data()), s.size()};

@@ -69,7 +69,8 @@ const Avahi* Charge() {
     void* client = ::dlopen("libavahi-client.so.3", RTLD_NOW | RTLD_LOCAL);
     if (!commun || !client) return nullptr;
     Avahi a{};
-    if (!Lie(commun, a.pollNouveau, "avahi_threaded_poll_new") || !Lie(commun, a.pollApi, "avahi_threaded_poll_get") ||
+    if (!Lie(commun, a.pollNouveau, "avahi_threaded_poll_new") ||
+        !Lie(commun, a.pollApi, "avahi_threaded_poll_get") ||
         !Lie(commun, a.pollDemarre, "avahi_threaded_poll_start") ||
         !Lie(commun, a.pollArrete, "avahi_threaded_poll_stop") ||
         !Lie(commun, a.pollLibere, "avahi_threaded_poll_free") ||
@@ -79,7 +80,8 @@ const Avahi* Charge() {
         !Lie(client, a.nomMachine, "avahi_client_get_host_name") ||
         !Lie(client, a.groupe, "avahi_entry_group_new") ||
         !Lie(client, a.service, "avahi_entry_group_add_service") ||
-        !Lie(client, a.valide, "avahi_entry_group_commit") || !Lie(client, a.vide, "avahi_entry_group_reset") ||
+        !Lie(client, a.valide, "avahi_entry_group_commit") ||
+        !Lie(client, a.vide, "avahi_entry_group_reset") ||
         !Lie(client, a.parcours, "avahi_service_browser_new") ||
         !Lie(client, a.resolveur, "avahi_service_resolver_new") ||
         !Lie(client, a.resolveurLibere, "avahi_service_resolver_free"))
@@ -125,7 +127,8 @@ class Travail {
         if (!poll_) return;
         int erreur = 0;
         // Without a daemon this fails at once (no AVAHI_CLIENT_NO_FAIL): silently, nothing is announced.
-        AvahiClient* c = a_->client(a_->pollApi(poll_), AvahiClientFlags(0), &Travail::SurClient, this, &erreur);
+        AvahiClient* c =
+            a_->client(a_->pollApi(poll_), AvahiClientFlags(0), &Travail::SurClient, this, &erreur);
         client_ = c;
         if (client_ && a_->pollDemarre(poll_) >= 0) {
             std::unique_lock verrou(partage_->mutex);
@@ -160,7 +163,8 @@ class Travail {
         }
         a_->vide(groupe_);
         if (a_->service(groupe_, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0), nom_.c_str(),
-                        typeServiceJeu, nullptr, nullptr, port_, "protocole=1", static_cast<const char*>(nullptr)) >= 0)
+                        typeServiceJeu, nullptr, nullptr, port_, "protocole=1",
+                        static_cast<const char*>(nullptr)) >= 0)
             a_->valide(groupe_);
     }
 
@@ -176,13 +180,14 @@ class Travail {
         t->groupe_ = g;
         t->a_->vide(g);
         if (t->a_->service(g, AVAHI_IF_UNSPEC, AVAHI_PROTO_UNSPEC, AvahiPublishFlags(0), t->nom_.c_str(),
-                           typeServiceJeu, nullptr, nullptr, t->port_, "protocole=1", static_cast<const char*>(nullptr)) >= 0)
+                           typeServiceJeu, nullptr, nullptr, t->port_, "protocole=1",
+                           static_cast<const char*>(nullptr)) >= 0)
             t->a_->valide(g);
     }
 
     static void SurService(AvahiServiceBrowser*, AvahiIfIndex interface, AvahiProtocol protocole,
-                           AvahiBrowserEvent evenement, const char* nom, const char* type, const char* domaine,
-                           AvahiLookupResultFlags, void* moi) {
+                           AvahiBrowserEvent evenement, const char* nom, const char* type,
+                           const char* domaine, AvahiLookupResultFlags, void* moi) {
         auto* t = static_cast<Travail*>(moi);
         if (evenement == AVAHI_BROWSER_NEW) {
             // A resolver per service found, freed when it answers.
@@ -196,15 +201,17 @@ class Travail {
     }
 
     static void SurResolu(AvahiServiceResolver* r, AvahiIfIndex, AvahiProtocol, AvahiResolverEvent evenement,
-                          const char* nom, const char*, const char*, const char* machine, const AvahiAddress* a,
-                          uint16_t port, AvahiStringList*, AvahiLookupResultFlags, void* moi) {
+                          const char* nom, const char*, const char*, const char* machine,
+                          const AvahiAddress* a, uint16_t port, AvahiStringList*, AvahiLookupResultFlags,
+                          void* moi) {
         auto* t = static_cast<Travail*>(moi);
         if (evenement == AVAHI_RESOLVER_FOUND && a && nom) {
             char texte[AVAHI_ADDRESS_STR_MAX] = {};
             t->a_->texteAdresse(texte, sizeof texte, a);
             PartieAnnoncee p{nom, machine ? machine : "", {}, port};
             const std::string hote(texte);
-            p.adresse = (hote.find(':') != std::string::npos ? "[" + hote + "]" : hote) + ":" + std::to_string(port);
+            p.adresse =
+                (hote.find(':') != std::string::npos ? "[" + hote + "]" : hote) + ":" + std::to_string(port);
             const std::lock_guard verrou(t->partage_->mutex);
             auto& v = t->partage_->parties;
             if (std::find(v.begin(), v.end(), p) == v.end()) {

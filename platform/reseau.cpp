@@ -146,7 +146,8 @@ class LiaisonTcp final : public Liaison {
             Echoue(FinLiaison::injoignable);
             return;
         }
-        veilleur_ = std::make_unique<interne::Veilleur>(resolution_->fd, POLLIN, [this](short) { Resolue(); });
+        veilleur_ =
+            std::make_unique<interne::Veilleur>(resolution_->fd, POLLIN, [this](short) { Resolue(); });
         std::thread([r = resolution_, hote = a.hote, port, indices] {
             addrinfo* res = nullptr;
             const int e = ::getaddrinfo(hote.c_str(), port.c_str(), &indices, &res);
@@ -173,8 +174,8 @@ class LiaisonTcp final : public Liaison {
     }
 
     void Ferme() override {
-        if (fd_ >= 0 && ouverte_ && !sortie_.empty())
-            [[maybe_unused]] const ssize_t n = ::send(fd_, sortie_.data(), sortie_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+        if (fd_ >= 0 && ouverte_ && !sortie_.empty()) [[maybe_unused]]
+            const ssize_t n = ::send(fd_, sortie_.data(), sortie_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
         Libere();
     }
 
@@ -407,7 +408,8 @@ class EcouteTcp final : public Ecoute {
                 continue;
             }
             const int un = 1;
-            // The port comes back at once after a dropped link, whatever the old connection left in TIME_WAIT.
+            // The port comes back at once after a dropped link, whatever the old connection left in
+            // TIME_WAIT.
             ::setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &un, sizeof un);
             sockaddr_storage sa{};
             socklen_t l = 0;
@@ -441,7 +443,8 @@ class EcouteTcp final : public Ecoute {
                 port = port_;
             }
             fds_.push_back(fd);
-            veilleurs_.push_back(std::make_unique<interne::Veilleur>(fd, POLLIN, [this, fd](short) { Accepte(fd); }));
+            veilleurs_.push_back(
+                std::make_unique<interne::Veilleur>(fd, POLLIN, [this, fd](short) { Accepte(fd); }));
         }
         if (port_ == 0) port_ = port;
         if (fds_.empty() && erreur) *erreur = std::strerror(derniere);
@@ -503,7 +506,8 @@ std::optional<AdresseReseau> LitAdresse(std::string_view t, uint16_t portParDefa
     const std::string_view h = t.substr(0, deux);
     if (deux != std::string_view::npos && !litPort(t.substr(deux + 1))) return std::nullopt;
     // Digits and dots only must be an IPv4 address, never a name.
-    const bool chiffres = std::all_of(h.begin(), h.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
+    const bool chiffres =
+        std::all_of(h.begin(), h.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; });
     if (chiffres ? !Ipv4(h) : !NomDeMachine(h)) return std::nullopt;
     a.hote = std::string(h);
     return a;
@@ -534,7 +538,8 @@ std::vector<std::string> AdressesLocales() {
         if (!i->ifa_addr || (i->ifa_flags & IFF_LOOPBACK) || !(i->ifa_flags & IFF_UP)) continue;
         char texte[INET6_ADDRSTRLEN] = {};
         if (i->ifa_addr->sa_family == AF_INET) {
-            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, texte, sizeof texte);
+            ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, texte,
+                        sizeof texte);
             v4.emplace_back(texte);
         } else if (i->ifa_addr->sa_family == AF_INET6) {
             const in6_addr& a = reinterpret_cast<const sockaddr_in6*>(i->ifa_addr)->sin6_addr;

@@ -27,12 +27,12 @@ std::string TexteAdresse(const AdresseReseau& a);
 
 // Why a connection ended or never was.
 enum class FinLiaison : uint8_t {
-    fermeeParAutre,  // the other side closed (or was killed: the system closes for it)
-    erreur,          // reset, unreachable, any other failure of an open connection
-    ligneTropLongue, // a line past the bound: read no further
-    engorgee,        // the other side reads nothing and our lines pile up
-    personne,        // joining: nobody listens there (refused)
-    injoignable,     // joining: no route, no network, the name unknown, or no answer within the delay
+    fermeeParAutre,   // the other side closed (or was killed: the system closes for it)
+    erreur,           // reset, unreachable, any other failure of an open connection
+    ligneTropLongue,  // a line past the bound: read no further
+    engorgee,         // the other side reads nothing and our lines pile up
+    personne,         // joining: nobody listens there (refused)
+    injoignable,      // joining: no route, no network, the name unknown, or no answer within the delay
 };
 
 // One TCP connection carrying lines. Its handlers run inside DoEvents; any of them may destroy it.

@@ -1,5 +1,5 @@
-// The descriptors the waits watch beside the X connection: sockets, and wake-ups from the threads that resolve
-// names or browse the network. Ready ones are handled inside DoEvents, one handler at a time.
+// The descriptors the waits watch beside the X connection: sockets, and wake-ups from the threads that
+// resolve names or browse the network. Ready ones are handled inside DoEvents, one handler at a time.
 #include <poll.h>
 
 #include <algorithm>

@@ -60,7 +60,8 @@ Pair::Pair(Role role, Disposition flotte, std::string version, bool ipv6)
     if (::bind(ecoute_, reinterpret_cast<sockaddr*>(&sa), l) != 0 || ::listen(ecoute_, 4) != 0)
         throw std::runtime_error("le pair n'écoute pas");
     ::getsockname(ecoute_, reinterpret_cast<sockaddr*>(&sa), &l);
-    port_ = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&sa)->sin6_port : reinterpret_cast<sockaddr_in*>(&sa)->sin_port);
+    port_ = ntohs(ipv6 ? reinterpret_cast<sockaddr_in6*>(&sa)->sin6_port
+                       : reinterpret_cast<sockaddr_in*>(&sa)->sin_port);
 }
 
 Pair::~Pair() {
@@ -123,7 +124,8 @@ void Pair::Ecrit(const std::string& octets) {
     size_t fait = 0;
     // A game that closes at its bound reads no more: after a second without room, the rest is dropped.
     while (fait < octets.size()) {
-        const ssize_t n = ::send(fd_, octets.data() + fait, octets.size() - fait, MSG_NOSIGNAL | MSG_DONTWAIT);
+        const ssize_t n =
+            ::send(fd_, octets.data() + fait, octets.size() - fait, MSG_NOSIGNAL | MSG_DONTWAIT);
         if (n > 0) {
             fait += size_t(n);
             continue;

@@ -1,6 +1,7 @@
-// A friend's game played by a test: its own socket on the loopback, a session of the game's code for the lines
-// an honest game writes, and hooks to lie, to stay silent, to send garbage or to drop the link. Non-blocking:
-// the test calls Tourne whenever the game under test waits (headless), or in a loop (a real game).
+// A friend's game played by a test: its own socket on the loopback, a session of the game's code for the
+// lines an honest game writes, and hooks to lie, to stay silent, to send garbage or to drop the link.
+// Non-blocking: the test calls Tourne whenever the game under test waits (headless), or in a loop (a real
+// game).
 #pragma once
 
 #include <deque>
@@ -36,11 +37,11 @@ class Pair {
     bool connecte() const { return fd_ >= 0; }
 
     // ---- What it does by itself.
-    bool pretAuto = true;            // ready as soon as greeted
-    std::deque<Cellule> tirs;        // fired in turn, one when it may
-    double visee = 0;                // seconds it aims before each shot
-    bool muet = false;               // sends nothing at all, keep-alives included
-    bool accepte = true;             // listening, takes a game that joins
+    bool pretAuto = true;      // ready as soon as greeted
+    std::deque<Cellule> tirs;  // fired in turn, one when it may
+    double visee = 0;          // seconds it aims before each shot
+    bool muet = false;         // sends nothing at all, keep-alives included
+    bool accepte = true;       // listening, takes a game that joins
     // Each line the session would send goes through it first: another line, or nullopt to drop it.
     std::function<std::optional<std::string>(const std::string&)> filtre;
     // Greets with this line instead of the session's BONJOUR (another version...).
@@ -55,7 +56,7 @@ class Pair {
 
     Seance seance;
     std::vector<std::string> recues;  // every line the game sent, in order
-    bool fermeParJeu = false;          // the game closed the connection
+    bool fermeParJeu = false;         // the game closed the connection
     size_t octetsEnvoyes = 0, octetsRecus = 0;
 
   private:

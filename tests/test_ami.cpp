@@ -3,6 +3,7 @@
 #include <filesystem>
 
 #include "core/ami.h"
+#include "platform/crypto.h"
 #include "platform/clavier.h"
 #include "platform/horloge.h"
 #include "shell/frmMess.h"
@@ -12,8 +13,8 @@
 namespace vorn::test {
 namespace {
 
-const Disposition flotteAmi = FlotteDe({"..4.3.2.1", "..4.3.2.1", "....3.2.1", "......2.1", "........1", ".........",
-                                        ".........", "5........", "5........"});
+const Disposition flotteAmi = FlotteDe({"..4.3.2.1", "..4.3.2.1", "....3.2.1", "......2.1", "........1",
+                                        ".........", ".........", "5........", "5........"});
 
 void ClicAlerte() {
     ClicBase(171 + 203 + 26, 203 + 1 + 24);
@@ -32,10 +33,19 @@ class ContreUnAmi : public ScenarioTextes {
         observateur = [this] { Joue(); };
     }
     void TearDown() override {
+        plat::RemplaceOctetsAleatoires({});
         demandeAmiDepart.reset();
         observateur = nullptr;
         ScenarioTextes::TearDown();
     }
+
+    // The draw, known in advance: the friend's bit is 1 (tests/pair.cpp); the game's is the one given, and
+    // the host fires first when they are equal.
+    static void BitDuJeu(uint8_t bit) {
+        plat::RemplaceOctetsAleatoires([bit](std::span<uint8_t> o) { std::fill(o.begin(), o.end(), bit); });
+    }
+    // The game joining: it fires first, or the friend does.
+    static void JeuDabord(bool oui) { BitDuJeu(oui ? 0 : 1); }
 
     // The game joins the scripted friend, which waits on the loopback.
     void Rejoint(bool ipv6 = false) {
@@ -69,14 +79,18 @@ class ContreUnAmi : public ScenarioTextes {
         }
     }
 
-    bool Texte(std::string_view t) const { return std::find(textes.begin(), textes.end(), t) != textes.end(); }
+    bool Texte(std::string_view t) const {
+        return std::find(textes.begin(), textes.end(), t) != textes.end();
+    }
     // The friend saw the battle taken up again on a new connection.
     bool Repris() const {
-        return std::any_of(pair->recues.begin(), pair->recues.end(),
-                           [](const std::string& l) { return l == "BONJOUR 1 1.0.0 PQRS23" || l.ends_with(" REPRISE"); });
+        return std::any_of(pair->recues.begin(), pair->recues.end(), [](const std::string& l) {
+            return l == "BONJOUR 1 1.0.0 PQRS23" || l.ends_with(" REPRISE");
+        });
     }
     bool Message(std::string_view debut) const {
-        return std::any_of(messages.begin(), messages.end(), [debut](const std::string& m) { return m.starts_with(debut); });
+        return std::any_of(messages.begin(), messages.end(),
+                           [debut](const std::string& m) { return m.starts_with(debut); });
     }
 
     std::unique_ptr<Pair> pair;
@@ -89,34 +103,45 @@ class ContreUnAmi : public ScenarioTextes {
 };
 
 TEST_F(ContreUnAmi, UneBatailleHonneteVaAuBoutSurLesEcransDUnCombatEtSeVerifieDesDeuxCotes) {
-    pair = std::make_unique<Pair>(Role::hote, flotteAmi);
-    Rejoint();
-    const auto navires = CasesNavires(flotteAmi);
-    cibles.assign(navires.begin(), navires.end());
-    // The friend fires from the top left, one cell after the other (far from sixteen hits in time), aiming
-    // a few seconds each time.
-    for (int32_t i = 0; i < 81; ++i) pair->tirs.push_back({i % 9, i / 9});
-    pair->visee = 6;
-    PuisQuitte();
-    ASSERT_EQ(Lance(), 0);
-    ASSERT_EQ(issue, IssueAmi::victoire);
-    EXPECT_EQ(nosTirs, 16);
-    // The computer's texts for the same events, the friend's own while it aims, and the victory.
-    EXPECT_TRUE(Texte("DISPOSEZ VOS NAVIRES"));
-    EXPECT_TRUE(Texte("TIR ADVERSE"));
-    EXPECT_TRUE(Texte("A VOUS"));
-    EXPECT_TRUE(Texte("VOTRE AMI VISE"));
-    EXPECT_TRUE(Texte("                   VICTOIRE"));
-    EXPECT_TRUE(messages.empty()) << messages.front();
-    // Both sides checked the other's fleet against its commitment and its answers.
-    ASSERT_TRUE(pair->seance.verdict());
-    EXPECT_EQ(pair->seance.verdict()->type, Verdict::Type::honnete);
-    EXPECT_EQ(pair->seance.leursTirs().size(), 16u);
-    // Nothing listens any more, nothing is kept.
-    EXPECT_FALSE(std::filesystem::exists(*vorn::Ami::Fichier()));
+    for (const bool jeuDabord : {true, false}) {
+        SCOPED_TRACE(jeuDabord ? "le jeu tire le premier" : "l'ami tire le premier");
+        textes.clear();
+        issue.reset();
+        nosTirs = 0;
+        JeuDabord(jeuDabord);
+        pair = std::make_unique<Pair>(Role::hote, flotteAmi);
+        Rejoint();
+        const auto navires = CasesNavires(flotteAmi);
+        cibles.assign(navires.begin(), navires.end());
+        // The friend fires from the top left, one cell after the other (far from sixteen hits in time),
+        // aiming a few seconds each time.
+        for (int32_t i = 0; i < 81; ++i) pair->tirs.push_back({i % 9, i / 9});
+        pair->visee = 6;
+        PuisQuitte();
+        ASSERT_EQ(Lance(), 0);
+        ASSERT_EQ(issue, IssueAmi::victoire);
+        EXPECT_EQ(nosTirs, 16);
+        // The computer's texts for the same events, the friend's own while it aims, and the victory.
+        EXPECT_TRUE(Texte("DISPOSEZ VOS NAVIRES"));
+        EXPECT_TRUE(Texte("TIR ADVERSE"));
+        EXPECT_TRUE(Texte("A VOUS"));
+        EXPECT_TRUE(Texte("VOTRE AMI VISE"));
+        EXPECT_TRUE(Texte("                   VICTOIRE"));
+        EXPECT_TRUE(messages.empty()) << messages.front();
+        // Both sides checked the other's fleet against its commitment and its answers.
+        ASSERT_TRUE(pair->seance.verdict());
+        EXPECT_EQ(pair->seance.verdict()->type, Verdict::Type::honnete);
+        EXPECT_EQ(pair->seance.leursTirs().size(), 16u);
+        // The first salvo is the one drawn; nothing listens any more, nothing is kept.
+        EXPECT_EQ(pair->seance.nousDabord(), std::optional<bool>(!jeuDabord));
+        EXPECT_FALSE(std::filesystem::exists(*vorn::Ami::Fichier()));
+        etapes_.clear();
+    }
 }
 
 TEST_F(ContreUnAmi, UneDefaiteMontreLaFlotteDeLAmiAuRadarCommeCelleDeLOrdinateur) {
+    // The friend fires first, and at once: its first shot is answered before the game's screen is ready.
+    JeuDabord(false);
     pair = std::make_unique<Pair>(Role::hote, flotteAmi, "1.0.0", true);
     Rejoint(true);
     // Our shots go into the friend's water; its go at our ships, once it knows them.
@@ -179,8 +204,9 @@ TEST_F(ContreUnAmi, UnMensongeSurUnCoupEstPrisALaRevelationEtLaPartieNeCompteNul
     ASSERT_EQ(Lance(), 0);
     EXPECT_EQ(issue, IssueAmi::triche);
     ASSERT_EQ(messages.size(), 1u);
-    const std::string attendu = "Votre ami a triché : à votre tir n° 3 (" + std::string(1, char('A' + eau[0].x)) +
-                                std::to_string(eau[0].y + 1) + "), il a répondu « touché » alors que c'était l'eau.";
+    const std::string attendu = "Votre ami a triché : à votre tir n° 3 (" +
+                                std::string(1, char('A' + eau[0].x)) + std::to_string(eau[0].y + 1) +
+                                "), il a répondu « touché » alors que c'était l'eau.";
     EXPECT_EQ(messages[0], attendu);
     // It won as far as the screens go: the victory is shown, and counted nowhere.
     EXPECT_TRUE(Texte("                   VICTOIRE"));
@@ -199,7 +225,8 @@ TEST_F(ContreUnAmi, UnMessageQuUnJeuNEnvoieJamaisCoupeLaLiaisonLeDitEtLeJeuRepon
         {"un mégaoctet sans fin de ligne", std::string(1 << 20, 'X'),
          "La liaison est coupée : votre ami a envoyé un message trop long."},
         {"hors de la grille", "TIR 9 4\n", "La liaison est coupée : votre ami a tiré hors de la grille."},
-        {"deux fois de suite", "TIR 0 0\nTIR 0 1\n", "La liaison est coupée : votre ami a joué hors de son tour."},
+        {"deux fois de suite", "TIR 0 0\nTIR 0 1\n",
+         "La liaison est coupée : votre ami a joué hors de son tour."},
         {"accueil répété", "BIENVENUE 1 1.0.0 PQRS23 NOUVELLE\n",
          "La liaison est coupée : votre ami a répété un coup."},
     };
@@ -212,14 +239,18 @@ TEST_F(ContreUnAmi, UnMessageQuUnJeuNEnvoieJamaisCoupeLaLiaisonLeDitEtLeJeuRepon
         uint64_t lus = 0;
         bool envoye = false;
         // At the friend's first turn, or the game's: the game is waiting on the friend either way.
-        Quand([&] { return !envoye && (EtatEst(Etat::TourJoueur) || EtatEst(Etat::TirEnnemi)) &&
-                           pair->seance.phase() == Seance::Phase::bataille; },
-              [&] {
-                  envoye = true;
-                  pair->tirs.clear();
-                  pair->Brut(c.octets);
-              });
-        Quand([&] { return !messages.empty(); }, [&] { lus = frmBase->ami ? frmBase->ami->octetsRecus() : 0; });
+        Quand(
+            [&] {
+                return !envoye && (EtatEst(Etat::TourJoueur) || EtatEst(Etat::TirEnnemi)) &&
+                       pair->seance.phase() == Seance::Phase::bataille;
+            },
+            [&] {
+                envoye = true;
+                pair->tirs.clear();
+                pair->Brut(c.octets);
+            });
+        Quand([&] { return !messages.empty(); },
+              [&] { lus = frmBase->ami ? frmBase->ami->octetsRecus() : 0; });
         PuisQuitte();
         ASSERT_EQ(Lance(), 0);
         ASSERT_EQ(messages.size(), 1u);
@@ -243,18 +274,23 @@ TEST_F(ContreUnAmi, UnAmiQuiNeRepondPlusEstDitPerduEnVingtSecondesEtAttenduDeuxM
         // Twenty seconds of silence and two minutes of waiting, without the player's input.
         plat::DefinitLimiteAttente(400);
         double silence = 0, ditPerdue = 0;
-        Quand([&] { return pair->seance.phase() == Seance::Phase::bataille &&
-                           pair->seance.leursTirs().size() + pair->seance.nosTirs().size() == 1; },
-              [&] {
-                  pair->muet = true;
-                  silence = plat::Timer();
-              });
-        Quand([&] { return Texte("LIAISON PERDUE  ATTENTE DE VOTRE AMI"); }, [&] { ditPerdue = plat::Timer(); });
+        Quand(
+            [&] {
+                return pair->seance.phase() == Seance::Phase::bataille &&
+                       pair->seance.leursTirs().size() + pair->seance.nosTirs().size() == 1;
+            },
+            [&] {
+                pair->muet = true;
+                silence = plat::Timer();
+            });
+        Quand([&] { return Texte("LIAISON PERDUE  ATTENTE DE VOTRE AMI"); },
+              [&] { ditPerdue = plat::Timer(); });
         if (abandonne) {
             // The quit control once the line is typed (keys wait while it types).
             Quand([] { return frmBase && !EtatEst(Etat::Occupe) && !MessOuvert(); },
                   [] { plat::PousseTouche(*frmBase, plat::Touche::Echap); });
-            Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); }, "« Oui » à la question");
+            Quand(
+                MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); }, "« Oui » à la question");
         }
         PuisQuitte();
         ASSERT_EQ(Lance(), 0);
@@ -293,13 +329,16 @@ TEST_F(ContreUnAmi, UneLiaisonCoupeeReprendLaBatailleOuElleEtaitDesDeuxCotes) {
                       port = frmBase->ami->port();
                       pair->Joint(port);
                   });
-        // The link drops, and the friend takes its time to come back: the player sees the loss (a return within
-        // the same instant would show nothing).
-        Quand([&] { return pair->seance.phase() == Seance::Phase::bataille && pair->seance.nosTirs().size() == 3; },
-              [&] {
-                  pair->accepte = false;
-                  pair->Coupe();
-              });
+        // The link drops, and the friend takes its time to come back: the player sees the loss (a return
+        // within the same instant would show nothing).
+        Quand(
+            [&] {
+                return pair->seance.phase() == Seance::Phase::bataille && pair->seance.nosTirs().size() == 3;
+            },
+            [&] {
+                pair->accepte = false;
+                pair->Coupe();
+            });
         Quand([&] { return Texte("LIAISON PERDUE  ATTENTE DE VOTRE AMI"); },
               [&] {
                   pair->accepte = true;
@@ -340,7 +379,8 @@ TEST_F(ContreUnAmi, UneAutreVersionEstRefuseeEnNommantLesDeux) {
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
     ASSERT_EQ(messages.size(), 1u);
-    EXPECT_EQ(messages[0], "Votre ami a la version 2.0.0 du jeu (protocole 2), vous la version 1.0.0 (protocole 1).");
+    EXPECT_EQ(messages[0],
+              "Votre ami a la version 2.0.0 du jeu (protocole 2), vous la version 1.0.0 (protocole 1).");
 
     // Waiting: a game of another protocol is refused and the wait goes on; the right one then joins.
     messages.clear();
@@ -351,9 +391,14 @@ TEST_F(ContreUnAmi, UneAutreVersionEstRefuseeEnNommantLesDeux) {
     const auto navires = CasesNavires(flotteAmi);
     cibles.assign(navires.begin(), navires.end());
     for (int32_t i = 0; i < 81; ++i) pair->tirs.push_back({i % 9, i / 9});
-    Quand([] { return frmBase && frmBase->ami && MessOuvert(); }, [&] { ancien->Joint(frmBase->ami->port()); });
-    Quand([&] { ancien->Tourne(plat::Timer()); return ancien->fermeParJeu; },
-          [&] { pair->Joint(frmBase->ami->port(), true); });
+    Quand([] { return frmBase && frmBase->ami && MessOuvert(); },
+          [&] { ancien->Joint(frmBase->ami->port()); });
+    Quand(
+        [&] {
+            ancien->Tourne(plat::Timer());
+            return ancien->fermeParJeu;
+        },
+        [&] { pair->Joint(frmBase->ami->port(), true); });
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
     ASSERT_FALSE(ancien->recues.empty());
@@ -365,10 +410,11 @@ TEST_F(ContreUnAmi, UnAmiQuiQuitteLaPartieEstAnnonceCommeTel) {
     pair = std::make_unique<Pair>(Role::hote, flotteAmi);
     Rejoint();
     cibles = {{4, 5}, {4, 6}, {4, 7}};
-    Quand([&] { return pair->seance.phase() == Seance::Phase::bataille; }, [&] {
-        pair->seance.Quitte();
-        pair->Tourne(plat::Timer());
-    });
+    Quand([&] { return pair->seance.phase() == Seance::Phase::bataille; },
+          [&] {
+              pair->seance.Quitte();
+              pair->Tourne(plat::Timer());
+          });
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
     ASSERT_EQ(messages.size(), 1u);
@@ -384,8 +430,8 @@ TEST_F(ContreUnAmi, UnJeuTueEnPleinCombatReprendSaBatailleDuDisqueEtLaFinit) {
     const auto fichier = *vorn::Ami::Fichier();
     const auto copie = dossier / "ami.garde";
     Grille avant{};
-    // Five shots in, the player stops at its turn; the file is then what a kill would leave, and the game goes
-    // with nothing said (the link is already down).
+    // Five shots in, the player stops at its turn; the file is then what a kill would leave, and the game
+    // goes with nothing said (the link is already down).
     Quand([&] { return pair->seance.nosTirs().size() + pair->seance.leursTirs().size() >= 5; },
           [&] { pause = true; });
     Quand([&] { return EtatEst(Etat::TourJoueur); },
@@ -397,7 +443,8 @@ TEST_F(ContreUnAmi, UnJeuTueEnPleinCombatReprendSaBatailleDuDisqueEtLaFinit) {
               pair->Coupe();
               plat::PousseTouche(*frmBase, plat::Touche::Echap);
           });
-    Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); }, "« Oui » à la question");
+    Quand(
+        MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); }, "« Oui » à la question");
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
     ASSERT_TRUE(std::filesystem::exists(copie));
@@ -412,7 +459,8 @@ TEST_F(ContreUnAmi, UnJeuTueEnPleinCombatReprendSaBatailleDuDisqueEtLaFinit) {
     pair->accepte = true;
     Rejoint();
     Grille apres{};
-    Quand([] { return frmBase && frmBase->ami && EtatEst(Etat::TourJoueur); }, [&] { apres = frmBase->grilleJoueur; });
+    Quand([] { return frmBase && frmBase->ami && EtatEst(Etat::TourJoueur); },
+          [&] { apres = frmBase->grilleJoueur; });
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
     EXPECT_EQ(Dessin(apres), Dessin(avant));

@@ -33,7 +33,9 @@ TEST(LigneCommande, ChaqueFormeDemandeSaPartieEtUneFormeFausseEstRefusee) {
         {{"--rejoindre"}, std::nullopt, false, "--rejoindre demande une adresse"},
         {{"--rejoindre", "[::1"}, std::nullopt, false, "adresse invalide : « [::1 »"},
         {{"--rejoindre", "1.2.3.4:0"}, std::nullopt, false, "adresse invalide : « 1.2.3.4:0 »"},
-        {{"--attendre", "--rejoindre", "1.2.3.4"}, std::nullopt, false,
+        {{"--attendre", "--rejoindre", "1.2.3.4"},
+         std::nullopt,
+         false,
          "une seule partie en réseau à la fois : --attendre ou --rejoindre"},
         {{"--help=oui"}, std::nullopt, false, "--help ne prend pas de valeur"},
     };

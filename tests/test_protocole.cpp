@@ -123,7 +123,8 @@ TEST(Protocole, UneLigneQuUnJeuNEcritJamaisEstRefuseeAvecSaRaison) {
 TEST(Protocole, UnAccueilDUnAutreProtocoleSeLitJusquASaVersion) {
     // A later version's greeting may carry other fields: its protocol and version are still read, so that the
     // refusal names both.
-    for (const std::string ligne : {"BONJOUR 2 3.0.0 - EXTRA CHAMPS", "BONJOUR 2 3.0.0", "REFUS VERSION 7 9.1"}) {
+    for (const std::string ligne :
+         {"BONJOUR 2 3.0.0 - EXTRA CHAMPS", "BONJOUR 2 3.0.0", "REFUS VERSION 7 9.1"}) {
         SCOPED_TRACE(ligne);
         const Lecture l = LitMessage(ligne);
         ASSERT_TRUE(l.message);

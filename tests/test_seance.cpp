@@ -17,10 +17,10 @@ Disposition Flotte(const std::vector<std::string>& rangs) {
     return d;
 }
 
-const Disposition flotteA = Flotte({"11111....", ".........", "2222.....", ".........", "333......", ".........",
-                                    "44.......", ".........", "55......."});
-const Disposition flotteB = Flotte({"..4.3.2.1", "..4.3.2.1", "....3.2.1", "......2.1", "........1", ".........",
-                                    ".........", "5........", "5........"});
+const Disposition flotteA = Flotte({"11111....", ".........", "2222.....", ".........", "333......",
+                                    ".........", "44.......", ".........", "55......."});
+const Disposition flotteB = Flotte({"..4.3.2.1", "..4.3.2.1", "....3.2.1", "......2.1", "........1",
+                                    ".........", ".........", "5........", "5........"});
 
 std::vector<Cellule> Navires(const Disposition& d) {
     std::vector<Cellule> v;
@@ -256,8 +256,7 @@ TEST(Seance, UnMensongeSurUnCoupAuButEstPrisALaRevelationEtLePremierEstNomme) {
     // Every ship cell of B, in order, but the third answered "water"; a water cell answered as a hit makes
     // the count of sixteen.
     size_t k = 0;
-    for (; k < navires.size(); ++k)
-        g.Echange(navires[k], k == 2 ? Issue::eau : Issue::touche, eauA[k]);
+    for (; k < navires.size(); ++k) g.Echange(navires[k], k == 2 ? Issue::eau : Issue::touche, eauA[k]);
     g.Echange({1, 1}, Issue::fin, {0, 0});
     ASSERT_EQ(g.p.h.phase(), Seance::Phase::revelation);
     g.Revele(flotteB);
@@ -271,8 +270,8 @@ TEST(Seance, UnMensongeSurUnCoupAuButEstPrisALaRevelationEtLePremierEstNomme) {
 }
 
 TEST(Seance, UneRevelationQuiNEstPasLaFlotteEngageeOuPasUneFlotteEstPrise) {
-    const Disposition autre = Flotte({"..4.3.2.1", "..4.3.2.1", "....3.2.1", "......2.1", "........1", ".........",
-                                      ".........", "........5", "........5"});
+    const Disposition autre = Flotte({"..4.3.2.1", "..4.3.2.1", "....3.2.1", "......2.1", "........1",
+                                      ".........", ".........", "........5", "........5"});
     const Disposition impossible = Flotte({"..4.3.2.1", "..4.3.2.1", "....3.2.1", "......2.1", "........1",
                                            ".........", ".........", "5........", ".5......."});
     struct Cas {
@@ -367,7 +366,8 @@ TEST(Seance, UneReponseAUnAutreTirOuUneFinQueLesCoupsNeFontPasEstIncoherente) {
         Menteur g;
         g.Prepare(flotteB);
         const auto eauA = Eau(flotteA);
-        for (int k = 0; k < c.touchesAvant; ++k) g.Echange({k % 8 + 1, 1 + k / 8}, Issue::touche, eauA[size_t(k)]);
+        for (int k = 0; k < c.touchesAvant; ++k)
+            g.Echange({k % 8 + 1, 1 + k / 8}, Issue::touche, eauA[size_t(k)]);
         g.p.h.Tire({0, 0});
         EXPECT_FALSE(g.p.h.Recoit(c.reponse));
         EXPECT_EQ(g.p.h.faute(), Faute::reponseIncoherente);

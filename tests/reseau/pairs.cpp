@@ -27,15 +27,16 @@ const Disposition flotteAmi = test::FlotteDe({"..4.3.2.1", "..4.3.2.1", "....3.2
 // The scripted friend in a thread of its own, so that the screen can be watched meanwhile.
 class EnFond {
   public:
-    explicit EnFond(Pair& p) : p_(p), t_([this] {
-          while (!fin_) {
-              {
-                  const std::lock_guard verrou(m_);
-                  p_.Tourne(Maintenant());
+    explicit EnFond(Pair& p)
+        : p_(p), t_([this] {
+              while (!fin_) {
+                  {
+                      const std::lock_guard verrou(m_);
+                      p_.Tourne(Maintenant());
+                  }
+                  Dors(0.005);
               }
-              Dors(0.005);
-          }
-      }) {}
+          }) {}
     ~EnFond() {
         fin_ = true;
         t_.join();
@@ -77,13 +78,14 @@ void VerifieTrace(Jeu& jeu, Compte& compte, const std::string& texte, double sec
 // The fleet laid at random by its key and the alert pressed by its own, as a player at the keyboard.
 void PreteFlotte(Jeu& jeu, Compte& compte) {
     const plat::Image& planche = jeu.Planche();
-    jeu.Attend("DISPOSEZ VOS NAVIRES", 30, [&](const plat::Image& e) {
-        return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES");
-    });
+    jeu.Attend("DISPOSEZ VOS NAVIRES", 30,
+               [&](const plat::Image& e) { return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES"); });
     LaisseFinirLeTexte();
-    jeu.Obtient("la flotte posée au hasard", 10, [&] { jeu.Touche("h"); }, [&](const plat::Image& e) {
-        return LigneMontre(e, planche, "APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT");
-    });
+    jeu.Obtient(
+        "la flotte posée au hasard", 10, [&] { jeu.Touche("h"); },
+        [&](const plat::Image& e) {
+            return LigneMontre(e, planche, "APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT");
+        });
     LaisseFinirLeTexte();
     jeu.Touche("a");
     compte.Verifie("flotte posée, alerte donnée", true);
@@ -109,7 +111,8 @@ bool Tire(Jeu& jeu, Cellule c, double secondes = 90) {
 // Leaves from the end of a battle, or from a message and the menu, and ends the program cleanly.
 void Quitte(Jeu& jeu, Compte& compte) {
     const Menu menu{jeu.Donnee("menu")};
-    jeu.Obtient("le menu", 10, [&] { jeu.Touche("Escape"); }, [&](const plat::Image& e) { return menu.affiche(e); });
+    jeu.Obtient(
+        "le menu", 10, [&] { jeu.Touche("Escape"); }, [&](const plat::Image& e) { return menu.affiche(e); });
     jeu.Touche("q");
     compte.Verifie("le jeu répond encore et finit proprement", jeu.AttendFin(15) == std::optional<int>(0));
 }
@@ -122,8 +125,9 @@ void Bataille(Jeu& jeu, Compte& compte, const std::vector<Cellule>& cibles) {
             if (!Tire(jeu, c))
                 throw Echec("le tir en " + std::to_string(c.x) + "," + std::to_string(c.y) + " ne part pas");
         const plat::Image& planche = jeu.Planche();
-        jeu.Attend("la victoire", 60,
-                   [&](const plat::Image& e) { return LigneMontre(e, planche, "                   VICTOIRE"); });
+        jeu.Attend("la victoire", 60, [&](const plat::Image& e) {
+            return LigneMontre(e, planche, "                   VICTOIRE");
+        });
     } catch (const Echec&) {
         std::printf("sortie du jeu :\n%s\n", jeu.Sortie().c_str());
         jeu.GardeCapture(std::filesystem::temp_directory_path() / "quelvorn-reseau-echec.bmp");
@@ -142,11 +146,11 @@ void Honnete(const std::filesystem::path& construction, Compte& compte) {
         return p.seance.verdict() && p.seance.verdict()->type == Verdict::Type::honnete;
     }));
     Quitte(jeu, compte);
-    compte.Verifie("l'ami est prévenu du départ", ami.Avec([](Pair& p) {
-        return !p.recues.empty() && p.recues.back() == "QUITTE";
-    }));
+    compte.Verifie("l'ami est prévenu du départ",
+                   ami.Avec([](Pair& p) { return !p.recues.empty() && p.recues.back() == "QUITTE"; }));
     // What a battle at a player's pace costs, keep-alives included (measured, not asserted).
-    std::printf("octets échangés sur la bataille : %zu\n", ami.Avec([](Pair& p) { return p.octetsEnvoyes + p.octetsRecus; }));
+    std::printf("octets échangés sur la bataille : %zu\n",
+                ami.Avec([](Pair& p) { return p.octetsEnvoyes + p.octetsRecus; }));
 }
 
 void Mensonge(const std::filesystem::path& construction, Compte& compte) {
@@ -177,8 +181,9 @@ void Mensonge(const std::filesystem::path& construction, Compte& compte) {
     std::vector<Cellule> cibles{navires[0], navires[1], eau[0]};
     for (size_t i = 2; i < 15; ++i) cibles.push_back(navires[i]);
     Bataille(jeu, compte, cibles);
-    VerifieTrace(jeu, compte, "Votre ami a triché : à votre tir n° 3 (A1), il a répondu « touché » alors que c'était l'eau.",
-                 20);
+    VerifieTrace(
+        jeu, compte,
+        "Votre ami a triché : à votre tir n° 3 (A1), il a répondu « touché » alors que c'était l'eau.", 20);
     jeu.Touche("Return");
     Quitte(jeu, compte);
 }
@@ -200,7 +205,8 @@ void Grabuge(const std::filesystem::path& construction, Compte& compte) {
         Jeu jeu(construction, 7, {}, {"--rejoindre", Adresse(pair.port())});
         PreteFlotte(jeu, compte);
         const double fin = Maintenant() + 30;
-        while (!ami.Avec([](Pair& p) { return p.seance.phase() == Seance::Phase::bataille; }) && Maintenant() < fin)
+        while (!ami.Avec([](Pair& p) { return p.seance.phase() == Seance::Phase::bataille; }) &&
+               Maintenant() < fin)
             Dors(0.05);
         ami.Avec([&](Pair& p) {
             p.Brut(c.octets);
@@ -220,7 +226,8 @@ void Silence(const std::filesystem::path& construction, Compte& compte) {
     Jeu jeu(construction, 8, {}, {"--rejoindre", Adresse(pair.port())});
     PreteFlotte(jeu, compte);
     const double fin = Maintenant() + 30;
-    while (!ami.Avec([](Pair& p) { return p.seance.phase() == Seance::Phase::bataille; }) && Maintenant() < fin)
+    while (!ami.Avec([](Pair& p) { return p.seance.phase() == Seance::Phase::bataille; }) &&
+           Maintenant() < fin)
         Dors(0.05);
     // From now on the friend says nothing, keep-alives included, and does not close.
     const double silence = ami.Avec([](Pair& p) {
@@ -266,7 +273,8 @@ void Coupure(const std::filesystem::path& construction, Compte& compte) {
     for (size_t i = 3; i < navires.size(); ++i)
         if (!Tire(jeu, navires[i])) throw Echec("un tir ne part pas après la reprise");
     const plat::Image& planche = jeu.Planche();
-    jeu.Attend("la victoire", 60, [&](const plat::Image& e) { return LigneMontre(e, planche, "                   VICTOIRE"); });
+    jeu.Attend("la victoire", 60,
+               [&](const plat::Image& e) { return LigneMontre(e, planche, "                   VICTOIRE"); });
     VerifieTrace(jeu, compte, "victoire, flotte de l'ami vérifiée", 20);
     Quitte(jeu, compte);
 }
@@ -280,8 +288,9 @@ void Version(const std::filesystem::path& construction, Compte& compte) {
         };
         EnFond ami(pair);
         Jeu jeu(construction, 10, {}, {"--rejoindre", Adresse(pair.port())});
-        VerifieTrace(jeu, compte,
-                     "Votre ami a la version 2.0.0 du jeu (protocole 2), vous la version 1.0.0 (protocole 1).", 30);
+        VerifieTrace(
+            jeu, compte,
+            "Votre ami a la version 2.0.0 du jeu (protocole 2), vous la version 1.0.0 (protocole 1).", 30);
         jeu.Touche("Return");
         const Menu menu{jeu.Donnee("menu")};
         jeu.Attend("le menu", 10, [&](const plat::Image& e) { return menu.affiche(e); });
@@ -311,8 +320,8 @@ void Version(const std::filesystem::path& construction, Compte& compte) {
     }
 }
 
-// Two real games, each on its X server. The guest is killed mid-battle: the host says so; the guest relaunched
-// with its own folders takes the battle up, and both fire again.
+// Two real games, each on its X server. The guest is killed mid-battle: the host says so; the guest
+// relaunched with its own folders takes the battle up, and both fire again.
 void Sigkill(const std::filesystem::path& construction, Compte& compte) {
     const uint16_t port = 62103;
     ServeurX ecranHote;
@@ -387,8 +396,9 @@ int main(int argc, char** argv) {
         {"coupure", Coupure}, {"version", Version},   {"sigkill", Sigkill}};
     const auto choisi = std::find_if(tous.begin(), tous.end(), [&](const auto& t) { return t.first == cas; });
     if (choisi == tous.end()) {
-        std::fprintf(stderr, "usage : quelvorn-test-reseau <dossier de construction> "
-                             "honnete|mensonge|grabuge|silence|coupure|version|sigkill\n");
+        std::fprintf(stderr,
+                     "usage : quelvorn-test-reseau <dossier de construction> "
+                     "honnete|mensonge|grabuge|silence|coupure|version|sigkill\n");
         return 2;
     }
     const std::filesystem::path construction = std::filesystem::absolute(argv[1]);
