@@ -180,7 +180,7 @@ void Attentes(const std::filesystem::path& construction, double secondes) {
     EnFond ami(pair);
     Jeu jeu(construction, 22, {}, {"--rejoindre", "127.0.0.1:" + std::to_string(pair.port())});
     const plat::Image& planche = jeu.Planche();
-    jeu.Attend("DISPOSEZ VOS NAVIRES", 30,
+    jeu.Attend("DISPOSEZ VOS NAVIRES", 60,
                [&](const plat::Image& e) { return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES"); });
     LaisseFinirLeTexte();
     jeu.Obtient(

@@ -114,10 +114,17 @@ void FrmBase::TirJoueurCombat(int32_t x, int32_t y) {
         etat = Etat::TourJoueur;
         return;
     }
-    const TirEnCours enCours(tirEnCours);
-    // A friend hears of the shot at once: its answer comes while the shot is drawn.
+    // A friend hears of the shot at once: its answer comes while the shot is drawn. One its session will not
+    // send (never, the turns being the session's) fires nothing, as a cell already fired on.
     const size_t rang = ami ? ami->seance().nosTirs().size() : 0;
-    if (ami) ami->Tire({x, y});
+    if (ami) {
+        ami->Tire({x, y});
+        if (!ami->seance().tirEnVol()) {
+            etat = Etat::TourJoueur;
+            return;
+        }
+    }
+    const TirEnCours enCours(tirEnCours);
     SequenceTir(*this);
     if (Abandon(*this)) return;
     if (ami && !AttendReponseAmi({x, y}, rang)) return;

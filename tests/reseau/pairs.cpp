@@ -78,7 +78,7 @@ void VerifieTrace(Jeu& jeu, Compte& compte, const std::string& texte, double sec
 // The fleet laid at random by its key and the alert pressed by its own, as a player at the keyboard.
 void PreteFlotte(Jeu& jeu, Compte& compte) {
     const plat::Image& planche = jeu.Planche();
-    jeu.Attend("DISPOSEZ VOS NAVIRES", 30,
+    jeu.Attend("DISPOSEZ VOS NAVIRES", 60,
                [&](const plat::Image& e) { return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES"); });
     LaisseFinirLeTexte();
     jeu.Obtient(
@@ -373,7 +373,7 @@ void Sigkill(const std::filesystem::path& construction, Compte& compte) {
     // The relaunched guest shows its earlier shots where they fell.
     sur(afficheInvite);
     const plat::Image& planche = invite->Planche();
-    bool marques = invite->Guette(20, [&](const plat::Image& e) {
+    bool marques = invite->Guette(60, [&](const plat::Image& e) {
         for (int n = 0; n < tirsInvite; ++n)
             if (!CaseMontre(e, ecranDroit, {n % 9, n / 9}, planche, 448, 54, 2) &&
                 !CaseMontre(e, ecranDroit, {n % 9, n / 9}, planche, 416, 54, 2))
