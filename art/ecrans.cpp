@@ -5,12 +5,15 @@
 #include "decor.h"
 #include "navires.h"
 #include "police.h"
+#include "langue.h"
 
 namespace art {
 
 namespace {
 
-const char* kNoms[] = {"", "PORTE AVIONS", "CROISEUR", "ESCORTEUR", "VEDETTE", "VEDETTE"};
+// TRANSLATORS: labels drawn on the placement panel and the fleet report.
+const char* kNoms[] = {"", NC_("image", "PORTE AVIONS"), NC_("image", "CROISEUR"), NC_("image", "ESCORTEUR"),
+                       NC_("image", "VEDETTE"), NC_("image", "VEDETTE")};
 
 Teinte teinteEcran() {
     return Teinte{hex(0x2EF070), hex(0x0A3A1C), hex(0x0D4A24), hex(0x127034), hex(0x9CFFB4)};
@@ -47,10 +50,19 @@ void carteBande(Toile& t, int x, int y, int w, int h, int type, float L, float W
         t.trait(cx, cy, cx + 8 * sx, cy, 1.2f, vif);
         t.trait(cx, cy, cx, cy + 8 * sy, 1.2f, vif);
     }
-    ecritLueur(t, Police::SansGras, 11, kNoms[type], ax + 10, ay + 11, pal::phosphoreVif,
-               alpha(hex(0x00FF40), 0.55f), 1, Ancre::Gauche, 0.8f);
-    std::string cases = std::to_string(longueurNavire(type)) + " CASES";
-    ecrit(t, Police::Sans, 11, cases, ax + bw - 10, ay + 11, hex(0x56D87A), Ancre::Droite);
+    // The name on the left three fifths of the band's top line, the length on the rest.
+    {
+        const ACadre cadre(ax, ay, bw * 0.6f, 22);
+        ecritLueur(t, Police::SansGras, 11, TrC("image", kNoms[type]), ax + 10, ay + 11, pal::phosphoreVif,
+                   alpha(hex(0x00FF40), 0.55f), 1, Ancre::Gauche, 0.8f);
+    }
+    // TRANSLATORS: drawn on the placement panel: the ship's length; %d is the number of cells.
+    std::string cases = TrC("image", "%d CASES");
+    cases.replace(cases.find("%d"), 2, std::to_string(longueurNavire(type)));
+    {
+        const ACadre cadre(ax + bw * 0.6f, ay, bw * 0.4f, 22);
+        ecrit(t, Police::Sans, 11, cases, ax + bw - 10, ay + 11, hex(0x56D87A), Ancre::Droite);
+    }
     naviresurMer(t, type, x + w / 2.0f, ay + bh * 0.62f, L, W);
 }
 
@@ -84,7 +96,8 @@ Toile rapportFlotte() {
     for (int k = 1; k <= 5; ++k) {
         int yk = 64 * (k - 1);
         int n = longueurNavire(k);
-        ecritLueur(t, Police::SansGras, 11, kNoms[k], 16, yk + 12.0f, pal::phosphoreVif, alpha(hex(0x00FF40), 0.5f),
+        const ACadre cadre(8, yk + 2.0f, 184, 20);
+        ecritLueur(t, Police::SansGras, 11, TrC("image", kNoms[k]), 16, yk + 12.0f, pal::phosphoreVif, alpha(hex(0x00FF40), 0.5f),
                    1, Ancre::Gauche, 0.8f);
         float L = 30.0f * n + 10, W = k == 1 ? 16.0f : largeurNavire(k) * 0.85f;
         Toile s = navire(k, static_cast<int>(L) + 6, 22, L, W, teinteEcran());

@@ -1,10 +1,12 @@
 // Pictures of the other windows: banners, port dialog, menu, intro, message dialog.
+#include <optional>
 #include <string>
 
 #include "art.h"
 #include "decor.h"
 #include "navires.h"
 #include "police.h"
+#include "langue.h"
 
 namespace art {
 
@@ -93,7 +95,7 @@ Toile banniere(bool victoire) {
                         {800 - x0 - 56 * s, 100}},
                        hex(0x1A1428));
         }
-        grandTitre(t, Police::SerifGras, 70, "VICTOIRE", 400, 66, 10, pal::laitonClair, hex(0x8A6420),
+        grandTitre(t, Police::SerifGras, 70, TrC("image", "VICTOIRE"), 400, 66, 10, pal::laitonClair, hex(0x8A6420),
                    hex(0x2A1A06, 0.95f), alpha(hex(0xFFD27A), 0.45f));
         for (int s : {-1, 1}) {
             float x0 = 400 + s * 250.0f, x1 = 400 + s * 380.0f;
@@ -133,7 +135,7 @@ Toile banniere(bool victoire) {
         t.trait(180, 0, 172, 22, 1.6f, alpha(hex(0xDDE8FF), 0.8f));
         t.trait(172, 22, 184, 34, 1.4f, alpha(hex(0xDDE8FF), 0.7f));
         t.trait(184, 34, 176, 58, 1.1f, alpha(hex(0xDDE8FF), 0.6f));
-        grandTitre(t, Police::SerifGras, 70, "DÉFAITE", 400, 66, 10, hex(0xFF5A44), hex(0x8A120C), hex(0x1A0202, 0.95f),
+        grandTitre(t, Police::SerifGras, 70, TrC("image", "DÉFAITE"), 400, 66, 10, hex(0xFF5A44), hex(0x8A120C), hex(0x1A0202, 0.95f),
                    alpha(hex(0xFF2A1A), 0.4f));
     }
     t.pourChaque([](Coul& c, float, float y) {
@@ -171,8 +173,10 @@ void logementMarque(Toile& t, int bx, int by) {
 void boiteOption(Toile& t, int bx, int by, const std::string& nom, const std::string& aide) {
     panneauSombre(t, bx, by, 291, 79);
     logementMarque(t, bx, by);
+    const ACadre cadreNom(bx + 44.0f, by + 4.0f, 243, 24);
     ecritLueur(t, Police::SansGras, 13, nom, bx + 48.0f, by + 16.0f, pal::phosphoreVif, alpha(hex(0x00FF40), 0.5f), 1,
                Ancre::Gauche, 0.8f);
+    const ACadre cadreAide(bx + 44.0f, by + 56.0f, 243, 20);
     ecrit(t, Police::Sans, 11, aide, bx + 48.0f, by + 66.0f, hex(0x9FB0BF), Ancre::Gauche);
 }
 
@@ -186,6 +190,7 @@ void boutonLarge(Toile& t, int x, int y, const std::string& texte, Coul levre) {
              });
     relief(t, x + 2.0f, y + 2.0f, 290, 33, 2.5f, 0.6f, false);
     lampe(t, x + 20.0f, y + 18.5f, 5, levre, false);
+    const ACadre cadre(x + 32.0f, y + 2.0f, 236, 33);
     ecritGrave(t, Police::SansGras, 14, texte, x + 150.0f, y + 18.5f, hex(0xE6EBEF), Ancre::Centre, 2.0f, 0.7f);
 }
 
@@ -239,14 +244,25 @@ Toile escale() {
     // Title line.
     t.remplit(4, 4, 632, 28, hex(0x151A20));
     relief(t, 4, 4, 632, 28, 2, 0.5f, true);
-    ecritGrave(t, Police::SerifGras, 16, "ESCALE AU PORT", 24, 18, pal::laitonClair, Ancre::Gauche, 1.5f, 0.7f);
-    ecrit(t, Police::Sans, 11, "Choisissez un renfort : un seul par escale", 616, 18, hex(0xB8C4CF), Ancre::Droite);
-    const char* noms[] = {"PORTE-AVIONS", "CROISEUR", "ESCORTEUR", "VEDETTE"};
-    const char* aides[] = {"Remis en état et rendu à la flotte", "Remis en état et rendu à la flotte",
-                           "Remis en état et rendu à la flotte", "Une vedette perdue reprend la mer"};
+    {
+        const ACadre cadreTitre(8, 4, 300, 28);
+        ecritGrave(t, Police::SerifGras, 16, TrC("image", "ESCALE AU PORT"), 24, 18, pal::laitonClair, Ancre::Gauche,
+                   1.5f, 0.7f);
+    }
+    {
+        const ACadre cadreConsigne(316, 4, 316, 28);
+        ecrit(t, Police::Sans, 11, TrC("image", "Choisissez un renfort : un seul par escale"), 616, 18, hex(0xB8C4CF),
+              Ancre::Droite);
+    }
+    const char* noms[] = {NC_("image", "PORTE-AVIONS"), NC_("image", "CROISEUR"), NC_("image", "ESCORTEUR"),
+                          NC_("image", "VEDETTE")};
+    const char* aides[] = {NC_("image", "Remis en état et rendu à la flotte"),
+                           NC_("image", "Remis en état et rendu à la flotte"),
+                           NC_("image", "Remis en état et rendu à la flotte"),
+                           NC_("image", "Une vedette perdue reprend la mer")};
     for (int k = 0; k < 4; ++k) {
         int by = 39 + 80 * k;
-        boiteOption(t, 19, by, noms[k], aides[k]);
+        boiteOption(t, 19, by, TrC("image", noms[k]), TrC("image", aides[k]));
         Toile bateau = navire(k + 1, 232, 34, k == 0 ? 200.0f : 150.0f - 25 * k, k == 0 ? 28.0f : 17.0f - k, teinteGrise());
         t.compose(bateau.ombre(2, Coul{0, 0, 0, 0.7f}), 74, by + 29);
         t.compose(bateau, 72, by + 26);
@@ -257,12 +273,13 @@ Toile escale() {
     for (int y = vide.y + 1; y < vide.y + vide.h - 1; ++y)
         for (int x = vide.x + 1; x < vide.x + vide.w - 1; ++x)
             if ((x + y) % 10 == 0) t.peint(x, y, 1, 1, [](float, float) { return Coul{1, 1, 1, 0.04f}; });
-    const char* armes[] = {"SATELLITE ESPION", "CHERCHEUR", "SUPER TIR"};
-    const char* effets[] = {"Révèle trois colonnes sur le radar", "Quatre rayons à partir de la cible",
-                            "Une salve sur 3 x 3 cases"};
+    const char* armes[] = {NC_("image", "SATELLITE ESPION"), NC_("image", "CHERCHEUR"), NC_("image", "SUPER TIR")};
+    const char* effets[] = {NC_("image", "Révèle trois colonnes sur le radar"),
+                            NC_("image", "Quatre rayons à partir de la cible"),
+                            NC_("image", "Une salve sur 3 x 3 cases")};
     for (int k = 0; k < 3; ++k) {
         int by = 39 + 80 * k;
-        boiteOption(t, 329, by, armes[k], effets[k]);
+        boiteOption(t, 329, by, TrC("image", armes[k]), TrC("image", effets[k]));
         if (k == 0) satellite(t, 572, by + 30.0f);
         if (k == 1) chercheur(t, 578, by + 40.0f);
         if (k == 2) superTir(t, 578, by + 40.0f);
@@ -281,10 +298,16 @@ Toile escale() {
         t.compose(a.ombre(1, Coul{0, 0, 0, 0.7f}), 1, 2);
         t.compose(a, 0, 0);
     }
-    ecritGrave(t, Police::SerifGras, 15, "ARSENAL DE LA FLOTTE", 488, 309, pal::laiton, Ancre::Centre, 1.2f, 0.7f);
-    ecrit(t, Police::Sans, 11, "Une escale par traversée", 488, 330, hex(0xB8C4CF), Ancre::Centre);
-    boutonLarge(t, 328, 359, "ANNULER", pal::lampeRouge);
-    boutonLarge(t, 328, 400, "CONFIRMER", hex(0x2EE860));
+    {
+        const ACadre cadre(378, 297, 220, 22);
+        ecritGrave(t, Police::SerifGras, 15, TrC("image", "ARSENAL DE LA FLOTTE"), 488, 309, pal::laiton, Ancre::Centre, 1.2f, 0.7f);
+    }
+    {
+        const ACadre cadre(378, 322, 220, 16);
+        ecrit(t, Police::Sans, 11, TrC("image", "Une escale par traversée"), 488, 330, hex(0xB8C4CF), Ancre::Centre);
+    }
+    boutonLarge(t, 328, 359, TrC("image", "ANNULER"), pal::lampeRouge);
+    boutonLarge(t, 328, 400, TrC("image", "CONFIRMER"), hex(0x2EE860));
     ecrit(t, Police::Sans, 11, "QuelVorn", 616, 465, hex(0xB8C4CF), Ancre::Droite);
     for (auto& p : t.px) p.a = 1;
     return t;
@@ -293,9 +316,12 @@ Toile escale() {
 Toile menu() {
     namespace M = zones::menu;
     Toile t(M::largeur, M::hauteur);
-    static const char* items[] = {"COMBAT", "MISSION", "AIDE", "INFORMATIONS", "QUITTER"};
-    static const char* sous[] = {"une bataille, flotte contre flotte", "une campagne sur la carte",
-                                 "le manuel du commandant", "à propos de QuelVorn", "rentrer au port"};
+    // TRANSLATORS: the menu's items; each holds the letter of its key ("touche : menu ...").
+    const char* items[] = {NC_("image", "COMBAT"), NC_("image", "MISSION"), NC_("image", "AIDE"),
+                           NC_("image", "INFORMATIONS"), NC_("image", "QUITTER")};
+    const char* sous[] = {NC_("image", "une bataille, flotte contre flotte"), NC_("image", "une campagne sur la carte"),
+                          NC_("image", "le manuel du commandant"), NC_("image", "à propos de QuelVorn"),
+                          NC_("image", "rentrer au port")};
     for (int moitie = 0; moitie < 2; ++moitie) {
         int x0 = 320 * moitie;
         bool allume = moitie == 1;
@@ -332,14 +358,18 @@ Toile menu() {
             Coul teinte = k == 4 ? pal::lampeRouge : hex(0x2EE860);
             lampe(t, px_ + 22, py_ + ph / 2, 6.5f, teinte, allume);
             float tx = px_ + 128, ty = py_ + 25;
+            // Name and subtitle keep clear of the lamp, centred where they always were.
+            std::optional<ACadre> cadre(std::in_place, tx - 94, py_ + 13, 188, 24);
             if (allume)
-                ecritLueur(t, Police::SansGras, 17, items[k], tx, ty, hex(0xD8FFE0), alpha(hex(0x20FF60), 0.8f), 3,
+                ecritLueur(t, Police::SansGras, 17, TrC("image", items[k]), tx, ty, hex(0xD8FFE0), alpha(hex(0x20FF60), 0.8f), 3,
                            Ancre::Centre, 1.2f);
             else
-                ecritGrave(t, Police::SansGras, 17, items[k], tx, ty, hex(0xC9D3DC), Ancre::Centre, 1.2f, 0.7f);
-            ecrit(t, Police::Sans, 11, sous[k], tx, py_ + 46, allume ? hex(0x9CFFB4) : hex(0xD6DDE4), Ancre::Centre);
+                ecritGrave(t, Police::SansGras, 17, TrC("image", items[k]), tx, ty, hex(0xC9D3DC), Ancre::Centre, 1.2f, 0.7f);
+            cadre.emplace(tx - 94, py_ + 38, 188, 18);
+            ecrit(t, Police::Sans, 11, TrC("image", sous[k]), tx, py_ + 46, allume ? hex(0x9CFFB4) : hex(0xD6DDE4), Ancre::Centre);
         }
-        ecrit(t, Police::Sans, 11, "DIRECTION DE TIR", x0 + 160.0f, 438, hex(0xC8D0D8), Ancre::Centre, 2.0f);
+        const ACadre cadre(x0 + 40.0f, 428, 240, 20);
+        ecrit(t, Police::Sans, 11, TrC("image", "DIRECTION DE TIR"), x0 + 160.0f, 438, hex(0xC8D0D8), Ancre::Centre, 2.0f);
     }
     for (auto& p : t.px) p.a = 1;
     return t;
@@ -404,13 +434,17 @@ Toile intro() {
     // Title.
     grandTitre(t, Police::SerifGras, 76, "QuelVorn", 320, 70, 4, pal::laitonClair, hex(0x8A6420), hex(0x1A1006, 0.95f),
                alpha(hex(0xFFC070), 0.35f));
-    ecritLueur(t, Police::SansGras, 13, "BATAILLE NAVALE  -  DIRECTION DE TIR", 320, 128, hex(0xF2E2C0),
+    const ACadre cadre(20, 116, 600, 24);
+    ecritLueur(t, Police::SansGras, 13, TrC("image", "BATAILLE NAVALE  -  DIRECTION DE TIR"), 320, 128, hex(0xF2E2C0),
                alpha(hex(0x000000), 0.8f), 2, Ancre::Centre, 3.0f);
     // Link lines, each centred on its click area.
     t.boite(186, 388, 286, 40, 8, alpha(hex(0x02040A), 0.55f));
     t.boite(229, 438, 204, 40, 8, alpha(hex(0x02040A), 0.55f));
-    auto lien = [&t](const std::string& s, float cx, float cy) {
+    // A language longer than the link's box is drawn smaller, within it.
+    auto lien = [&t](const std::string& s, float cx, float cy, float largeur) {
         Toile m = masqueTexte(Police::SansGras, 15, s);
+        for (int taille = 14; m.W > (largeur - 12) * m.e && taille >= 8; --taille)
+            m = masqueTexte(Police::SansGras, taille, s);
         Pt o = placeMasque(m, cx, cy, Ancre::Centre);
         const int e = m.e;
         imprime(t, m, static_cast<int>(o.x) + e, static_cast<int>(o.y) + e, [](int, int) { return Coul{0, 0, 0, 0.8f}; });
@@ -418,8 +452,8 @@ Toile intro() {
         const float gx = o.x / e, bas = (o.y + m.H) / e + 2.5f;
         t.trait(gx, bas, gx + static_cast<float>(m.W) / e, bas, 1.0f, alpha(hex(0xFFE2A0), 0.8f));
     };
-    lien("zefscore : le site du jeu", 192 + 137, 394 + 13);
-    lien("nouvelles et mises à jour", 235 + 96, 444 + 13);
+    lien(TrC("image", "zefscore : le site du jeu"), 192 + 137, 394 + 13, 286);
+    lien(TrC("image", "nouvelles et mises à jour"), 235 + 96, 444 + 13, 204);
     // The cut corner gets a brass edge of its own; below it stays plain.
     t.pourChaque([](Coul& c, float x, float y) {
         if (x < 439.5f || y < 393.5f) return;

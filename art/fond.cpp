@@ -4,6 +4,7 @@
 #include "art.h"
 #include "decor.h"
 #include "police.h"
+#include "langue.h"
 
 namespace art {
 
@@ -35,7 +36,9 @@ void cadran(Toile& t, float cx, float cy, float r, bool compas) {
             t.trait(cx + std::cos(a) * (r - 3), cy + std::sin(a) * (r - 3), cx + std::cos(a) * (r - 3 - l),
                     cy + std::sin(a) * (r - 3 - l), k % 3 == 0 ? 1.4f : 0.9f, alpha(vert, k % 3 == 0 ? 1.0f : 0.6f));
         }
-        const char* points[] = {"N", "E", "S", "O"};
+        // TRANSLATORS: the compass points of the heading dial: north, east, south, west.
+        const char* points[] = {TrC("image : cap", "N"), TrC("image : cap", "E"), TrC("image : cap", "S"),
+                                TrC("image : cap", "O")};
         for (int k = 0; k < 4; ++k) {
             float a = k * kPi / 2 - kPi / 2;
             ecritLueur(t, Police::SansGras, 11, points[k], cx + std::cos(a) * (r - 20), cy + std::sin(a) * (r - 20),
@@ -68,7 +71,7 @@ void cadran(Toile& t, float cx, float cy, float r, bool compas) {
                     return std::max(std::fabs(dCercle(x, y, cx, cy, r - 5)) - 1.6f, dedans);
                 },
                 hex(0xE0402C));
-        ecrit(t, Police::SansGras, 11, "NOEUDS", cx, cy + r * 0.72f, hex(0x9CFFB4), Ancre::Centre, 0.6f);
+        ecrit(t, Police::SansGras, 11, TrC("image", "NOEUDS"), cx, cy + r * 0.72f, hex(0x9CFFB4), Ancre::Centre, 0.6f);
     }
     float an = compas ? (35.0f * kPi / 180 - kPi / 2) : (kPi * 0.75f + 22 * (kPi * 1.5f / 30));
     float nx = cx + std::cos(an) * (r - 8), ny = cy + std::sin(an) * (r - 8);
@@ -164,8 +167,15 @@ Toile fond(const Toile& p) {
     // Two gauges on the left.
     cadran(t, 78, 92, 52, true);
     cadran(t, 212, 92, 52, false);
-    ecritGrave(t, Police::SansGras, 11, "CAP", 78, 156, kEtiquette, Ancre::Centre, 1.5f);
-    ecritGrave(t, Police::SansGras, 11, "VITESSE", 212, 156, kEtiquette, Ancre::Centre, 1.5f);
+    // Each gauge's name on the strip under it, as wide as the dial.
+    {
+        const ACadre cadre(26, 148, 104, 16);
+        ecritGrave(t, Police::SansGras, 11, TrC("image", "CAP"), 78, 156, kEtiquette, Ancre::Centre, 1.5f);
+    }
+    {
+        const ACadre cadre(160, 148, 104, 16);
+        ecritGrave(t, Police::SansGras, 11, TrC("image", "VITESSE"), 212, 156, kEtiquette, Ancre::Centre, 1.5f);
+    }
 
     // Firing strip in its brass frame, showing the gun at rest.
     cadreLaiton(t, F::tir.x, F::tir.y, F::tir.w, F::tir.h, 3);
@@ -182,8 +192,11 @@ Toile fond(const Toile& p) {
             return melange(hex(0x1A1206), hex(0x3A2A10), (y - oy) / static_cast<float>(m.H));
         });
     }
-    ecritGrave(t, Police::SansGras, 11, "CONDUITE DE TIR  -  BATIMENT DE LIGNE", 450, 143, kEtiquette,
-               Ancre::Centre, 0.8f);
+    {
+        const ACadre cadre(316, 136, 268, 14);
+        ecritGrave(t, Police::SansGras, 11, TrC("image", "CONDUITE DE TIR  -  BATIMENT DE LIGNE"), 450, 143,
+                   kEtiquette, Ancre::Centre, 0.8f);
+    }
 
     // Enemy fleet panel: an empty slot until a battle starts, its frame on the panel itself (the panel
     // reaches the window's right edge). The frame's shadow falls on the steel below.
@@ -196,7 +209,10 @@ Toile fond(const Toile& p) {
         fente.compose(cadrePanneauEnnemi(), 0, 0);
         place(t, fente, panneau);
     }
-    ecritGrave(t, Police::SansGras, 11, "FLOTTE ENNEMIE", 700, 46, kEtiquette, Ancre::Centre, 1.2f);
+    {
+        const ACadre cadre(F::panneauEnnemi.x, 38, F::panneauEnnemi.w, 16);
+        ecritGrave(t, Police::SansGras, 11, TrC("image", "FLOTTE ENNEMIE"), 700, 46, kEtiquette, Ancre::Centre, 1.2f);
+    }
     for (int k = 0; k < 5; ++k) lampe(t, 624 + 38.0f * k, 30, 3.2f, pal::lampeRouge, k == 0);
     grille(t, 612, 140, 176, 18);
 
@@ -211,15 +227,22 @@ Toile fond(const Toile& p) {
     // Upper button bar as it looks at the start of a game.
     Toile barre(F::barreH.w, F::barreH.h);
     barre.remplitF([](float, float y) { return fondBarreH(y); });
-    static const char* codes[] = {"S.TIR", "SAT.", "CHER."};
+    // TRANSLATORS: the weapons' labels, 30 pixels each; each holds the letter of its key ("touche : ...").
+    const char* codes[] = {TrC("image", "S.TIR"), TrC("image", "SAT."), TrC("image", "CHER.")};
     for (int i = 0; i < 3; ++i) {
         copie(barre, p, P::interrupteurEteint, 31 * i, 10);
         copie(barre, p, P::armeEpuisee, 8 + 31 * i, 40);
-        ecrit(barre, Police::SansGras, 11, codes[i], 31 * i + 13.0f, 5, hex(0xE6EBEF), Ancre::Centre, -0.4f);
+        // Above its switch, clear of the panel's edge and of its neighbours; the last has room to the screws.
+        const float x0 = 31.0f * i, large = i < 2 ? 31.0f : 36.0f;
+        const ACadre cadre(x0, 0, large, 10, 1);
+        ecrit(barre, Police::SansGras, 11, codes[i], x0 + large / 2, 5, hex(0xE6EBEF), Ancre::Centre, -0.4f);
     }
     logement(barre, 123, 17, 48, 16, 2);
     for (int k = 0; k < 3; ++k) copie(barre, p, P::chiffre(0), 123 + 16 * k, 17);
-    ecritGrave(barre, Police::SansGras, 11, "SALVE", 147, 8, kEtiquette, Ancre::Centre, 1.2f);
+    {
+        const ACadre cadre(104, 0, 86, 16);
+        ecritGrave(barre, Police::SansGras, 11, TrC("image", "SALVE"), 147, 8, kEtiquette, Ancre::Centre, 1.2f);
+    }
     for (float sx : {100.0f, 186.0f})
         for (float sy : {12.0f, 40.0f}) visPlate(barre, sx, sy, 2.4f, sx + sy);
     copie(barre, p, P::alerteEteinte, 206, 1);
@@ -232,7 +255,10 @@ Toile fond(const Toile& p) {
     // Second animation, under the gauges.
     logement(t, 38, 211, 67, 34, 2);
     copie(t, animSonar(), A::imageSonar(0), 38, 211);
-    ecritGrave(t, Police::SansGras, 11, "SONAR", 71, 253, kEtiquette, Ancre::Centre, 1.0f);
+    {
+        const ACadre cadre(30, 246, 83, 14);
+        ecritGrave(t, Police::SansGras, 11, TrC("image", "SONAR"), 71, 253, kEtiquette, Ancre::Centre, 1.0f);
+    }
     rivet(t, 14, 228, 2.6f);
     rivet(t, 129, 228, 2.6f);
     rivet(t, 152, 228, 2.6f);
@@ -261,7 +287,10 @@ Toile fond(const Toile& p) {
             },
             hex(0xFF4A3A));
     t.trait(399, 552, 399, 562, 2.6f, hex(0xFF4A3A));
-    ecritGrave(t, Police::SansGras, 11, "QUITTER", 399, 589, kEtiquette, Ancre::Centre, 0.8f);
+    {
+        const ACadre cadre(340, 581, 118, 16);
+        ecritGrave(t, Police::SansGras, 11, TrC("image", "QUITTER"), 399, 589, kEtiquette, Ancre::Centre, 0.8f);
+    }
 
     // The two screens, sunk into brass bezels.
     Toile e = ecran();
@@ -275,8 +304,15 @@ Toile fond(const Toile& p) {
             ecritGrave(t, Police::SansGras, 11, std::string(1, static_cast<char>('A' + c)),
                        z.x + kGrilleX + kCase * c + kCase / 2.0f, z.y + z.h + 11.5f, kEtiquette, Ancre::Centre);
     }
-    ecritGrave(t, Police::SansGras, 11, "NOTRE FLOTTE", 206, 588, kEtiquette, Ancre::Centre, 1.6f);
-    ecritGrave(t, Police::SansGras, 11, "RADAR DE TIR  /  CARTE", 592, 588, kEtiquette, Ancre::Centre, 1.6f);
+    {
+        const ACadre cadre(F::ecranG.x, 581, F::ecranG.w, 16);
+        ecritGrave(t, Police::SansGras, 11, TrC("image", "NOTRE FLOTTE"), 206, 588, kEtiquette, Ancre::Centre, 1.6f);
+    }
+    {
+        const ACadre cadre(F::ecranD.x, 581, F::ecranD.w, 16);
+        ecritGrave(t, Police::SansGras, 11, TrC("image", "RADAR DE TIR  /  CARTE"), 592, 588, kEtiquette,
+                   Ancre::Centre, 1.6f);
+    }
     for (int y = 280; y < 560; y += 46) {
         rivet(t, 22, y, 2.6f);
         rivet(t, 778, y, 2.6f);

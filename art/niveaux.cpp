@@ -3,6 +3,7 @@
 #include "board/zonesNiveaux.h"
 #include "decor.h"
 #include "police.h"
+#include "langue.h"
 
 namespace art {
 
@@ -29,10 +30,12 @@ Toile selecteur(int choisi, int enEffet) {
                  return laitonProfil(borne(0.7f - 0.45f * (dx + dy) - 0.2f * (dx * dx + dy * dy)));
              });
     t.cercle(7.5f, ky - 1.5f, 1.6f, alpha(pal::blanc, 0.55f));
-    const char* lettres[3] = {"F", "N", "D"};
+    // TRANSLATORS: the initials of the three levels on their selector: Facile, Normal, Difficile.
+    const char* lettres[3] = {TrC("image : niveaux", "F"), TrC("image : niveaux", "N"), TrC("image : niveaux", "D")};
     for (int n = 0; n < 3; ++n) {
         const float y = static_cast<float>(N::yLigne(n)) + 0.5f;
         t.boite(16.5f, y - 8, 12, 16, 2, pal::vitre);
+        const ACadre cadre(16.5f, y - 8, 12, 16, 1);
         if (n == enEffet)
             ecritLueur(t, Police::SansGras, 11, lettres[n], 22.5f, y, pal::phosphoreVif, alpha(pal::phosphore, 0.8f),
                        2, Ancre::Centre);

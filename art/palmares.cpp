@@ -2,6 +2,7 @@
 #include "art.h"
 #include "decor.h"
 #include "police.h"
+#include "langue.h"
 
 namespace art {
 
@@ -13,7 +14,8 @@ Toile palmares() {
     relief(t, 0, 0, Z::largeur, Z::hauteur, 3, 0.55f, false);
     for (float x : {10.0f, 350.0f})
         for (float y : {10.0f, 226.0f}) rivet(t, x, y, 2.8f);
-    ecritGrave(t, Police::SerifGras, 16, "ÉTATS DE SERVICE", 180, 21, pal::laitonClair, Ancre::Centre, 1.5f,
+    const ACadre cadre(30, 8, 300, 26);
+    ecritGrave(t, Police::SerifGras, 16, TrC("image", "ÉTATS DE SERVICE"), 180, 21, pal::laitonClair, Ancre::Centre, 1.5f,
                0.8f);
     for (int s : {-1, 1}) {
         const float x0 = 180 + s * 96.0f, x1 = 180 + s * 150.0f;

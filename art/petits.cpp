@@ -3,6 +3,7 @@
 #include "decor.h"
 #include "navires.h"
 #include "police.h"
+#include "langue.h"
 
 namespace art {
 
@@ -215,7 +216,8 @@ Toile animSonar() {
         f.cercle(cx, cy, 1.4f, hex(0x222222));
         // Between the frame's bevel and the gauge: room for letters 5 pixels high.
         const AHauteurLimitee garde(5);
-        ecrit(f, Police::SansGras, 8, "PROF.", cx, 5, hex(0xE6EBEF), Ancre::Centre, -0.3f);
+        const ACadre cadre(cx - 12, 0, 24, 10, 1);
+        ecrit(f, Police::SansGras, 8, TrC("image", "PROF."), cx, 5, hex(0xE6EBEF), Ancre::Centre, -0.3f);
         for (auto& p : f.px) p.a = 1;
         place(t, f, A::imageSonar(k));
     }

@@ -6,6 +6,7 @@
 #include "decor.h"
 #include "navires.h"
 #include "police.h"
+#include "langue.h"
 
 namespace art {
 
@@ -83,7 +84,7 @@ void plaque(Toile& t, float x, float y, float w, float h, float r, uint32_t grai
 
 Toile boutonCommande(int j, bool second) {
     Toile t = toileBarreH(92, 51, 0);
-    static const char* noms[] = {"CARTE", "COMBAT", "FLOTTE"};
+    const char* noms[] = {TrC("image", "CARTE"), TrC("image", "COMBAT"), TrC("image", "FLOTTE")};
     int dec = second ? 1 : 0;
     // Recess in the bar, then the plate.
     t.boite(1.5f, 1.5f, 89, 48, 6, hex(0x10151A));
@@ -91,8 +92,10 @@ Toile boutonCommande(int j, bool second) {
     for (float sx : {8.0f, 84.0f})
         for (float sy : {8.0f, 42.0f}) visPlate(t, sx + dec, sy + dec, 1.8f, 0.6f + sx * 0.1f + sy);
     lampe(t, 18.0f + dec, 25.0f + dec, 5.5f, second ? hex(0x39FF6A) : hex(0x2ED158), second);
-    // Engraved name; the lit view gets a phosphor glow on its letters.
-    float cx = 55.0f + dec, cy = 25.0f + dec;
+    // Engraved name, centred between the lamp and the plate's right edge; the lit view gets a phosphor glow on
+    // its letters.
+    const ACadre cadre(27.0f + dec, 3.0f + dec, 58, 43);
+    float cx = 56.0f + dec, cy = 25.0f + dec;
     if (second)
         ecritLueur(t, Police::SansGras, 12, noms[j - 1], cx, cy, hex(0xB8FFC8), alpha(hex(0x20FF60), 0.8f), 2,
                    Ancre::Centre, 0.6f);
@@ -135,7 +138,8 @@ Toile boutonAlerte(bool allume) {
     // The name plate, lit from within when the fleet is ready.
     t.boite(3.5f, 35, 41, 11, 2.5f, hex(0x07090B));
     Coul texte = allume ? hex(0xFFE6A8) : hex(0xC9D3DC);
-    ecrit(t, Police::SansGras, 11, "ALERTE", 24, 40.5f, texte, Ancre::Centre, -0.2f);
+    const ACadre cadre(3.5f, 35, 41, 11, 1);
+    ecrit(t, Police::SansGras, 11, TrC("image", "ALERTE"), 24, 40.5f, texte, Ancre::Centre, -0.2f);
     return t;
 }
 

@@ -45,6 +45,21 @@ private:
     int avant_;
 };
 
+// The region the labels drawn under it belong to, in logical pixels, and the margin they keep from its edges.
+// A label too wide for it is drawn tighter (less letter spacing, then a smaller size down to what its least
+// cap height allows) and moved within it; the table of labels records the region.
+class ACadre {
+public:
+    ACadre(float x, float y, float w, float h, float marge = 2);
+    ~ACadre();
+    ACadre(const ACadre&) = delete;
+    ACadre& operator=(const ACadre&) = delete;
+
+private:
+    bool avant_;
+    float x_, y_, w_, h_, marge_;
+};
+
 void ecrit(Toile& dst, Police p, int taille, const std::string& s, float x, float cy, Coul c,
            Ancre a = Ancre::Gauche, float espacement = 0);
 

@@ -188,6 +188,10 @@ void Toile::emporte(const Toile& src, int si, int sj, int sW, int sH, int di, in
             Etiquette copieEt = et;
             copieEt.i += di - si;
             copieEt.j += dj - sj;
+            if (copieEt.cW > 0) {
+                copieEt.ci += di - si;
+                copieEt.cj += dj - sj;
+            }
             etiquettes.push_back(copieEt);
         }
 }

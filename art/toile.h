@@ -81,6 +81,9 @@ struct Etiquette {
     int i = 0, j = 0, W = 0, H = 0;
     Coul encre;
     int hauteur = 7;
+    // The region it belongs to (a plate, a button, a dial's label strip), physical, and the margin it keeps
+    // from the region's edges; a label drawn with no region has its picture's whole area (cW = 0 until saved).
+    int ci = 0, cj = 0, cW = 0, cH = 0, marge = 0;
 };
 
 // A picture of w x h logical pixels held as (w e) x (h e) physical ones. Shapes, fills, copies and offsets

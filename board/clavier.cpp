@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/frmBase.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -43,20 +44,26 @@ std::optional<Pas> Direction(const plat::AppuiTouche& t, bool pave) {
     return std::nullopt;
 }
 
-// The keys of the buttons: the three views, the three weapon switches and the three options. Their tooltips
-// name them.
+// The keys of the buttons: the three views, the three weapon switches, the three options, the level and the
+// random placement. Their tooltips name them; the letters are the language's (ToucheJeu).
 struct Raccourci {
     Touche touche;
+    ActionClavier action;
     void (FrmBase::*clic)(int);
     int index;
 };
 constexpr Raccourci raccourcis[] = {
-    {Touche::F1, &FrmBase::imgBTG_Click, 1},   {Touche::F2, &FrmBase::imgBTG_Click, 2},
-    {Touche::F3, &FrmBase::imgBTG_Click, 3},   {Touche::T, &FrmBase::imgInter_Click, 0},
-    {Touche::S, &FrmBase::imgInter_Click, 1},  {Touche::C, &FrmBase::imgInter_Click, 2},
-    {Touche::P, &FrmBase::imgDivers_Click, 0}, {Touche::E, &FrmBase::imgDivers_Click, 1},
-    {Touche::B, &FrmBase::imgDivers_Click, 2}, {Touche::N, &FrmBase::imgNiveau_Click, 0},
-    {Touche::H, &FrmBase::imgHasard_Click, 0},
+    {Touche::F1, ActionClavier::aucune, &FrmBase::imgBTG_Click, 1},
+    {Touche::F2, ActionClavier::aucune, &FrmBase::imgBTG_Click, 2},
+    {Touche::F3, ActionClavier::aucune, &FrmBase::imgBTG_Click, 3},
+    {Touche::Autre, ActionClavier::superTir, &FrmBase::imgInter_Click, 0},
+    {Touche::Autre, ActionClavier::satellite, &FrmBase::imgInter_Click, 1},
+    {Touche::Autre, ActionClavier::chercheur, &FrmBase::imgInter_Click, 2},
+    {Touche::Autre, ActionClavier::premierPlan, &FrmBase::imgDivers_Click, 0},
+    {Touche::Autre, ActionClavier::effetsSonores, &FrmBase::imgDivers_Click, 1},
+    {Touche::Autre, ActionClavier::bulles, &FrmBase::imgDivers_Click, 2},
+    {Touche::Autre, ActionClavier::niveau, &FrmBase::imgNiveau_Click, 0},
+    {Touche::Autre, ActionClavier::hasard, &FrmBase::imgHasard_Click, 0},
 };
 
 Cellule Decale(Cellule c, Pas p) {
@@ -70,6 +77,25 @@ void MontreCurseur(plat::Controle& curseur, Cellule c) {
 }
 
 }  // namespace
+
+plat::Touche ToucheJeu(ActionClavier a) {
+    // TRANSLATORS: the keys of the game window, all different: each a letter of its button's label where the
+    // button has one (the weapons' and ALERTE's), and the letter its tooltip gives in brackets.
+    switch (a) {
+        case ActionClavier::superTir: return plat::Lettre(plat::TrC("touche : Super tir", "T")[0]);
+        case ActionClavier::satellite: return plat::Lettre(plat::TrC("touche : Satellite espion", "S")[0]);
+        case ActionClavier::chercheur: return plat::Lettre(plat::TrC("touche : Chercheur", "C")[0]);
+        case ActionClavier::premierPlan: return plat::Lettre(plat::TrC("touche : premier plan", "P")[0]);
+        case ActionClavier::effetsSonores: return plat::Lettre(plat::TrC("touche : effets sonores", "E")[0]);
+        case ActionClavier::bulles: return plat::Lettre(plat::TrC("touche : bulles d'aide", "B")[0]);
+        case ActionClavier::niveau: return plat::Lettre(plat::TrC("touche : niveau", "N")[0]);
+        case ActionClavier::hasard: return plat::Lettre(plat::TrC("touche : disposition au hasard", "H")[0]);
+        case ActionClavier::alerte: return plat::Lettre(plat::TrC("touche : ALERTE", "A")[0]);
+        case ActionClavier::tourne: return plat::Lettre(plat::TrC("touche : tourner le navire tenu", "R")[0]);
+        case ActionClavier::aucune: break;
+    }
+    return Touche::Autre;
+}
 
 void FrmBase::CacheCurseursClavier() {
     imgCurseurG.setVisible(false);
@@ -88,7 +114,7 @@ void FrmBase::Form_KeyDown(const plat::AppuiTouche& t) {
     // The buttons answer in every state, as their clicks do: each handler decides.
     if (!t.repetition)
         for (const Raccourci& r : raccourcis)
-            if (r.touche == t.touche) {
+            if ((r.action == ActionClavier::aucune ? r.touche : ToucheJeu(r.action)) == t.touche) {
                 (this->*r.clic)(r.index);
                 return;
             }
@@ -108,7 +134,7 @@ void FrmBase::clavierPlacement(const plat::AppuiTouche& t) {
             pctEcranD_MouseDown(plat::BoutonGauche, k == 5 ? 231 : 77, 3 + 72 * (std::min(k, 4) - 1) + 36);
             return;
         }
-        if (t.touche == Touche::A) {
+        if (t.touche == ToucheJeu(ActionClavier::alerte)) {
             // Unlit, the button would only click.
             if (FlottePosee()) imgBTG_Click(0);
             return;
@@ -131,7 +157,7 @@ void FrmBase::clavierPlacement(const plat::AppuiTouche& t) {
         return;
     }
     if (t.repetition) return;
-    if (tenu && (t.touche == Touche::R || t.touche == Touche::Espace)) {
+    if (tenu && (t.touche == ToucheJeu(ActionClavier::tourne) || t.touche == Touche::Espace)) {
         pctEcranG_MouseDown(plat::BoutonDroit, PixelX(navire.x), PixelY(navire.y));
     } else if (t.entree() && tenu) {
         // Shown before the drop, which may wait on the status text; taken away again if the drop is refused.

@@ -6,6 +6,7 @@
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 #include "shell/polices.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -118,25 +119,28 @@ struct Bulle {
 };
 // The window's own tooltip texts, each followed by the key that does what a click does.
 std::array<Bulle, 12> Bulles(FrmBase& b) {
-    return {{{b.imgQuitte[0], "Quitter (Échap)"},
-             {b.imgQuitte[1], "Quitter (Échap)"},
-             {b.imgDivers[0], "Premier plan (P)"},
-             {b.imgDivers[1], "Effets sonores (E)"},
-             {b.imgDivers[2], "Afficher l'aide liée aux boutons (B)"},
-             {b.imgInter[0], "Super tir (T)"},
-             {b.imgInter[1], "Satellite espion (S)"},
-             {b.imgInter[2], "Chercheur (C)"},
-             {b.imgBTG[0], "ALERTE (A)"},
-             {b.imgBTG[1], "CARTE (F1)"},
-             {b.imgBTG[2], "COMBAT (F2)"},
-             {b.imgBTG[3], "FLOTTE (F3)"}}};
+    // TRANSLATORS: the letter in brackets is the button's key (its "touche : ..." entry), one of the letters
+    // printed on the button's label where it has one.
+    return {{{b.imgQuitte[0], plat::TrBulle("Quitter (Échap)")},
+             {b.imgQuitte[1], plat::TrBulle("Quitter (Échap)")},
+             {b.imgDivers[0], plat::TrBulle("Premier plan (P)")},
+             {b.imgDivers[1], plat::TrBulle("Effets sonores (E)")},
+             {b.imgDivers[2], plat::TrBulle("Afficher l'aide liée aux boutons (B)")},
+             {b.imgInter[0], plat::TrBulle("Super tir (T)")},
+             {b.imgInter[1], plat::TrBulle("Satellite espion (S)")},
+             {b.imgInter[2], plat::TrBulle("Chercheur (C)")},
+             {b.imgBTG[0], plat::TrBulle("ALERTE (A)")},
+             {b.imgBTG[1], plat::TrBulle("CARTE (F1)")},
+             {b.imgBTG[2], plat::TrBulle("COMBAT (F2)")},
+             {b.imgBTG[3], plat::TrBulle("FLOTTE (F3)")}}};
 }
 }  // namespace
 
 void FrmBase::RemetTooltips() {
     for (const Bulle& b : Bulles(*this)) b.c.tooltip = b.texte;
     imgNiveau.tooltip = BulleNiveau();
-    imgHasard.tooltip = "Disposition au hasard (H)";
+    // TRANSLATORS: the letter in brackets is the key of "touche : disposition au hasard".
+    imgHasard.tooltip = plat::TrBulle("Disposition au hasard (H)");
 }
 
 void FrmBase::EffaceTooltips() {

@@ -6,6 +6,7 @@
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 #include "shell/preferences.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -15,18 +16,18 @@ namespace N = zones::niveaux;
 
 const char* NomNiveau(Niveau n) {
     switch (n) {
-        case Niveau::facile: return "Facile";
-        case Niveau::difficile: return "Difficile";
-        default: return "Normal";
+        case Niveau::facile: return plat::Tr("Facile");
+        case Niveau::difficile: return plat::Tr("Difficile");
+        default: return plat::Tr("Normal");
     }
 }
 
 // The status line's own capitals.
 const char* TexteNiveau(Niveau n) {
     switch (n) {
-        case Niveau::facile: return "NIVEAU FACILE AU PROCHAIN COMBAT";
-        case Niveau::difficile: return "NIVEAU DIFFICILE AU PROCHAIN COMBAT";
-        default: return "NIVEAU NORMAL AU PROCHAIN COMBAT";
+        case Niveau::facile: return plat::TrStatut("NIVEAU FACILE AU PROCHAIN COMBAT");
+        case Niveau::difficile: return plat::TrStatut("NIVEAU DIFFICILE AU PROCHAIN COMBAT");
+        default: return plat::TrStatut("NIVEAU NORMAL AU PROCHAIN COMBAT");
     }
 }
 
@@ -41,7 +42,11 @@ void FrmBase::FaceHasard(bool enfonce) {
 }
 
 std::string FrmBase::BulleNiveau() const {
-    return std::string("Niveau de l'adversaire : ") + NomNiveau(niveau) + " (N)";
+    // TRANSLATORS: %s is the level's name, the letter in brackets the key that changes the level
+    // (the one of "touche : niveau").
+    std::string bulle = plat::TrBulle("Niveau de l'adversaire : %s (N)");
+    if (const size_t s = bulle.find("%s"); s != std::string::npos) bulle.replace(s, 2, NomNiveau(niveau));
+    return bulle;
 }
 
 void FrmBase::AfficheNiveau() {

@@ -2,6 +2,7 @@
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 #include "shell/preferences.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -107,7 +108,8 @@ void FrmBase::imgQuitte_Click(int) {
         etat = Etat::Aucun;
         return;
     }
-    if (AfficheMess("Voulez-vous vraiment\r\nquitter la partie ?", "Oui", "Non") == 0) etat = Etat::Aucun;
+    if (AfficheMess(plat::TrLignes("Voulez-vous vraiment\nquitter la partie ?"), plat::TrBouton("Oui"), plat::TrBouton("Non")) == 0)
+        etat = Etat::Aucun;
 }
 
 }  // namespace vorn

@@ -11,6 +11,7 @@
 #include "campaign/placementCarte.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -33,10 +34,10 @@ Carte LitFichierCarte(const std::string& chemin) {
     if (!fichier) throw plat::ErreurDonnees(chemin);
     const auto lu = LitCarte(fichier);
     if (const auto* erreur = std::get_if<ErreurCarte>(&lu))
-        throw plat::ErreurDonnees(chemin, "carte illisible : " + erreur->raison);
+        throw plat::ErreurDonnees(chemin, plat::Tr("carte illisible : ") + erreur->raison);
     const Carte carte = std::get<Carte>(lu);
     if (const auto erreur = VerifieCarte(carte))
-        throw plat::ErreurDonnees(chemin, "carte inutilisable : " + erreur->raison);
+        throw plat::ErreurDonnees(chemin, plat::Tr("carte inutilisable : ") + erreur->raison);
     return carte;
 }
 
@@ -78,7 +79,7 @@ void FrmBase::PrepareCarte() {
         plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), zones::planche::brouillonCarte.x,
                   zones::planche::brouillonCarte.y);
     }
-    AfficheTexte("DEPLACEZ VOTRE FLOTTE");
+    AfficheTexte(plat::TrStatut("DEPLACEZ VOTRE FLOTTE"));
     etat = Etat::Carte;
 }
 
@@ -92,15 +93,15 @@ void FrmBase::mouvementCarte(int px, int py) {
     }
     const int32_t code = carte[x][y];
     if (code == zoneInterdite) {
-        AfficheTexte("ZONE INTERDITE");
+        AfficheTexte(plat::TrStatut("ZONE INTERDITE"));
         AfficheTexte("");
     } else if (code == port && portOuvert) {
-        AfficheTexte("ARRIVEE AU PORT");
+        AfficheTexte(plat::TrStatut("ARRIVEE AU PORT"));
         EscalePort();
         pctEcranD.Refresh();
         SauveCampagne(false);
     } else if (code == port) {
-        AfficheTexte("PORT FERME");
+        AfficheTexte(plat::TrStatut("PORT FERME"));
         AfficheTexte("");
     } else if (code == merLibre || (code >= 2 && code <= 4) || code == amiral) {
         Sprite(zones::planche::eauCarte, pctEcranD, 8 + 32 * flotteX, 3 + 32 * flotteY);
@@ -108,13 +109,13 @@ void FrmBase::mouvementCarte(int px, int py) {
         pctEcranD.Refresh();
         quittees[flotteX][flotteY] = 1;
         if (code == merLibre) {
-            AfficheTexte("OK  ");
+            AfficheTexte(plat::TrStatut("OK  "));
             AfficheTexte("");
             flotteX = x;
             flotteY = y;
             SauveCampagne(false);
         } else {
-            AfficheTexte("ENNEMI DETECTE");
+            AfficheTexte(plat::TrStatut("ENNEMI DETECTE"));
             AfficheTexte("");
             flotteX = x;
             flotteY = y;
@@ -215,7 +216,8 @@ EtatCampagne FrmBase::CampagneActuelle(bool combat) const {
     e.escadres = escadresBattues;
     e.niveau = niveau;
     // Any other text is a passing one, cleared at once on the map.
-    e.ligne = LignePermise(texteAffiche) ? texteAffiche : std::string();
+    // The file keeps the game's own French line, whatever the language it shows in: it resumes in any.
+    e.ligne = LigneSource(texteAffiche);
     e.combat = combat;
     return e;
 }
@@ -280,7 +282,7 @@ void FrmBase::ReprendCampagne(const EtatCampagne& e) {
         plat::Blt(pctEcranD.pic(), 8, 3, 288, 288, pctBase.pic(), zones::planche::brouillonCarte.x,
                   zones::planche::brouillonCarte.y);
     }
-    AfficheTexte(e.ligne);
+    AfficheTexte(plat::Tr(e.ligne.c_str()));
     if (e.combat) {
         FacesCommandes(false);
         pctBH.Refresh();

@@ -6,6 +6,7 @@
 #include "board/zones.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -17,10 +18,11 @@ struct Boite {
     int index, x, y;
     const char* bulle;
 };
-constexpr Boite boites[7] = {{0, 20, 40, "porte-avions"}, {1, 20, 120, "croiseur"},
-                             {2, 20, 200, "escorteur"},   {3, 20, 280, "vedette"},
-                             {5, 330, 40, "satellite"},   {6, 330, 120, "chercheur"},
-                             {7, 330, 200, "super Tir"}};
+using plat::NB_;
+constexpr Boite boites[7] = {{0, 20, 40, NB_("porte-avions")}, {1, 20, 120, NB_("croiseur")},
+                             {2, 20, 200, NB_("escorteur")},   {3, 20, 280, NB_("vedette")},
+                             {5, 330, 40, NB_("satellite")},   {6, 330, 120, NB_("chercheur")},
+                             {7, 330, 200, NB_("super Tir")}};
 
 constexpr plat::Couleur vertVif{64, 255, 64};
 constexpr plat::Couleur vertSombre{0, 72, 0};
@@ -39,7 +41,7 @@ FrmPort::FrmPort() : plat::Forme(640, 480) {
     for (const Boite& b : boites) {
         plat::Controle& op = imgOp[b.index];
         op.Move(b.x, b.y, 288, 76);
-        op.tooltip = b.bulle;
+        op.tooltip = plat::TrBulle(b.bulle);
         op.pointeur = plat::Pointeur::Jeu;
         op.Click = [this, i = b.index] { imgOp_Click(i); };
         op.ajouteA(*this);

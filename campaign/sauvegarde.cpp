@@ -12,6 +12,7 @@
 
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
+#include "platform/langue.h"
 
 namespace vorn {
 namespace {
@@ -106,6 +107,12 @@ std::optional<Niveau> NiveauNomme(std::string_view s) {
 }
 
 }  // namespace
+
+std::string LigneSource(std::string_view affichee) {
+    for (std::string_view l : lignesPermises)
+        if (!l.empty() && (affichee == l || affichee == plat::Tr(std::string(l).c_str()))) return std::string(l);
+    return {};
+}
 
 bool LignePermise(std::string_view ligne) {
     return std::find(std::begin(lignesPermises), std::end(lignesPermises), ligne) != std::end(lignesPermises);
@@ -262,7 +269,7 @@ CampagneLue LitCampagne() {
         case plat::Lecture::erreur:
             std::fprintf(
                 stderr,
-                "QuelVorn : campagne en cours illisible dans %s : %s ; elle est laissée telle quelle.\n",
+                plat::Tr("QuelVorn : campagne en cours illisible dans %s : %s ; elle est laissée telle quelle.\n"),
                 fichier->c_str(), std::strerror(c.erreur));
             r.etat = CampagneLue::Etat::intouchable;
             return r;
@@ -278,11 +285,11 @@ CampagneLue LitCampagne() {
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
         std::fprintf(stderr,
-                     "QuelVorn : campagne en cours abîmée, mise de côté dans %s ; une nouvelle commence.\n",
+                     plat::Tr("QuelVorn : campagne en cours abîmée, mise de côté dans %s ; une nouvelle commence.\n"),
                      cote->c_str());
         return r;
     }
-    std::fprintf(stderr, "QuelVorn : campagne en cours abîmée dans %s, impossible à mettre de côté.\n",
+    std::fprintf(stderr, plat::Tr("QuelVorn : campagne en cours abîmée dans %s, impossible à mettre de côté.\n"),
                  fichier->c_str());
     r.etat = CampagneLue::Etat::intouchable;
     return r;
@@ -293,7 +300,7 @@ bool EcritCampagne(const EtatCampagne& e) {
     if (!fichier) return false;
     std::string erreur;
     if (plat::EcritFichierAtomique(*fichier, EncodeCampagne(e), &erreur)) return true;
-    std::fprintf(stderr, "QuelVorn : campagne non enregistrée dans %s : %s\n", fichier->c_str(),
+    std::fprintf(stderr, plat::Tr("QuelVorn : campagne non enregistrée dans %s : %s\n"), fichier->c_str(),
                  erreur.c_str());
     return false;
 }
@@ -302,7 +309,7 @@ void EffaceCampagne() {
     const auto fichier = FichierCampagne();
     if (!fichier) return;
     if (::unlink(fichier->c_str()) != 0 && errno != ENOENT)
-        std::fprintf(stderr, "QuelVorn : campagne finie, mais %s n'a pu être effacé : %s\n", fichier->c_str(),
+        std::fprintf(stderr, plat::Tr("QuelVorn : campagne finie, mais %s n'a pu être effacé : %s\n"), fichier->c_str(),
                      std::strerror(errno));
 }
 

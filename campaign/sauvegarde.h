@@ -37,6 +37,8 @@ struct EtatCampagne {
 
 // The status texts a save may hold: those the map leaves shown between moves.
 bool LignePermise(std::string_view ligne);
+// The French line of the file for the status line shown (in the player's language); "" for any other.
+std::string LigneSource(std::string_view affichee);
 
 // $XDG_DATA_HOME/quelvorn/campagne (~/.local/share/... by default); nullopt when the player has no home.
 std::optional<std::filesystem::path> FichierCampagne();

@@ -26,6 +26,21 @@ namespace vorn {
 class Ami;
 struct DemandeAmi;
 enum class IssueAmi : uint8_t;
+// The game window's actions that have a letter key, the letter being the player's language's.
+enum class ActionClavier {
+    aucune,
+    superTir,
+    satellite,
+    chercheur,
+    premierPlan,
+    effetsSonores,
+    bulles,
+    niveau,
+    hasard,
+    alerte,
+    tourne
+};
+plat::Touche ToucheJeu(ActionClavier a);
 
 class FrmBase : public plat::Forme {
 public:

@@ -9,6 +9,7 @@
 #include "shell/frmMenu.h"
 #include "shell/modVorn.h"
 #include "shell/palmares.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -57,7 +58,8 @@ void FrmBase::JouePartie() {
         if (choix == "mission") {
             attente = LitCampagne();
             if (attente.etat == CampagneLue::Etat::prete) {
-                const int32_t r = DemandeMess("Reprendre la campagne\r\nen cours ?", "Oui", "Non");
+                const int32_t r = DemandeMess(plat::TrLignes("Reprendre la campagne\nen cours ?"), plat::TrBouton("Oui"),
+                                              plat::TrBouton("Non"));
                 // Escape, Ctrl+Q or the window system's close: back to the menu, the campaign kept.
                 if (r < 0) continue;
                 if (r == 1) attente.etat = CampagneLue::Etat::aucune;
@@ -152,7 +154,7 @@ void FrmBase::PartieMission(const EtatCampagne* reprise) {
         pctBH.Refresh();
         pctEcranG.Refresh();
         RestaureCarte();
-        AfficheTexte("DEPLACEZ VOTRE FLOTTE");
+        AfficheTexte(plat::TrStatut("DEPLACEZ VOTRE FLOTTE"));
         for (int k = 0; k <= 2; ++k) Sprite(zones::planche::interrupteurEteint, pctBH, 31 * k, 10);
         pctBH.Refresh();
         navireAFlot[1] = -1;
@@ -181,7 +183,7 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n, bool joueurDabord) {
             // A friend's salvo begins once it has aimed.
             if (ami && !AttendTirAmi()) return;
             JoueSon("data0007");
-            AfficheTexte("TIR ADVERSE");
+            AfficheTexte(plat::TrStatut("TIR ADVERSE"));
             if (mission) TirEnnemiMission();
             else TirEnnemiCombat();
             AfficheCompteur(n);

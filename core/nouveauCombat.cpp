@@ -2,6 +2,7 @@
 #include "core/flotteEnnemie.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -38,7 +39,7 @@ void FrmBase::NouveauCombat() {
     AffichePanneau();
     pctEcranD.Refresh();
     pctEcranG.Refresh();
-    AfficheTexte("DISPOSEZ VOS NAVIRES");
+    AfficheTexte(plat::TrStatut("DISPOSEZ VOS NAVIRES"));
     navireChoisi = -1;
     sensNavire = 0;
     if (etat != Etat::Aucun) {

@@ -6,6 +6,7 @@
 #include "core/frmBase.h"
 #include "core/navires.h"
 #include "shell/modVorn.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -144,7 +145,7 @@ void FrmBase::PoseNavire(int32_t x, int32_t y) {
     navireChoisi = -1;
 
     if (FlottePosee()) {
-        AfficheTexte("APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT");
+        AfficheTexte(plat::TrStatut("APPUYEZ SUR ALERTE POUR COMMENCER LE COMBAT"));
         Sprite(zones::planche::alerteAllumee, pctBH, 206, 1);
         pctBH.Refresh();
     }

@@ -5,6 +5,7 @@
 #include "core/cibleEnnemi.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -15,12 +16,13 @@ struct TextesNavire {
     const char* touche;
     const char* dernier;
 };
+using plat::NS_;
 constexpr TextesNavire textesNavire[6] = {{"", ""},
-                                          {"PORTE AVIONS TOUCHE ", "PORTE AVIONS ENDOMMAGE  "},
-                                          {"CROISEUR TOUCHE     ", "CROISEUR PERDU      "},
-                                          {"ESCORTEUR TOUCHE    ", "ESCORTEUR PERDU     "},
-                                          {"VEDETTE TOUCHEE     ", "VEDETTE PERDUE      "},
-                                          {"VEDETTE TOUCHEE     ", "VEDETTE PERDUE      "}};
+                                          {NS_("PORTE AVIONS TOUCHE "), NS_("PORTE AVIONS ENDOMMAGE  ")},
+                                          {NS_("CROISEUR TOUCHE     "), NS_("CROISEUR PERDU      ")},
+                                          {NS_("ESCORTEUR TOUCHE    "), NS_("ESCORTEUR PERDU     ")},
+                                          {NS_("VEDETTE TOUCHEE     "), NS_("VEDETTE PERDUE      ")},
+                                          {NS_("VEDETTE TOUCHEE     "), NS_("VEDETTE PERDUE      ")}};
 
 void AttendDepuis(double t0, double secondes) {
     Attend(t0 + secondes - plat::Timer());
@@ -51,19 +53,19 @@ void Defaite(FrmBase& f, bool mission) {
     f.pctBat.setVisible(false);
     f.pctTir.setVisible(false);
     f.pctTir.Move(0, 17, 800, 143);
-    static constexpr const char* textesCombat[4] = {"     COMBAT SANS DOUTE INEGAL",
-                                                    "     VOUS AVEZ PERDU     ", "NOUS ENVOYONS DES SECOURS",
-                                                    "RESTONS EN CONTA BLUP BLUP"};
-    static constexpr const char* textesMission[4] = {"     COMBAT PERDU        ", "VOTRE FLOTTE EST DETRUITE",
-                                                     "LA MISSION EST TERMINEE  ",
-                                                     "NOUS ENVOYONS CEPENDANT DES SECOURS"};
-    for (const char* t : mission ? textesMission : textesCombat) f.AfficheTexte(t);
+    static constexpr const char* textesCombat[4] = {NS_("     COMBAT SANS DOUTE INEGAL"),
+                                                    NS_("     VOUS AVEZ PERDU     "), NS_("NOUS ENVOYONS DES SECOURS"),
+                                                    NS_("RESTONS EN CONTA BLUP BLUP")};
+    static constexpr const char* textesMission[4] = {NS_("     COMBAT PERDU        "), NS_("VOTRE FLOTTE EST DETRUITE"),
+                                                     NS_("LA MISSION EST TERMINEE  "),
+                                                     NS_("NOUS ENVOYONS CEPENDANT DES SECOURS")};
+    for (const char* t : mission ? textesMission : textesCombat) f.AfficheTexte(plat::Tr(t));
     f.pctTir.LoadPicture(cheminDonnees + "data0205");
     f.pctTir.setVisible(true);
     JoueSon("data0009");
     if (Abandon(f)) return;
     if (!mission) {
-        f.AfficheTexte("     BLUP BLUP BLUP BLUP BLUP ");
+        f.AfficheTexte(plat::TrStatut("     BLUP BLUP BLUP BLUP BLUP "));
         f.AfficheTexte("");
     }
     Conclut(f, Etat::Defaite);
@@ -95,7 +97,7 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
         f.journalEnnemi.Note({*cible, 0, false});
         f.Sprite(zones::planche::rate, f.pctEcranG, px, py);
         f.pctEcranG.Refresh();
-        f.AfficheTexte("A VOUS");
+        f.AfficheTexte(plat::TrStatut("A VOUS"));
         Conclut(f, aVous);
         return;
     }
@@ -120,7 +122,7 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
         if (mission) f.navireAFlot[k] = 0;
     }
     f.journalEnnemi.Note({*cible, NavireNomme(k), f.navireIntacts[k] == 0});
-    f.AfficheTexte(message);
+    f.AfficheTexte(plat::Tr(message));
     const bool detruite = FlotteDetruite(f.grilleJoueur);
     AttendDepuis(t0, 1.4);
     if (Abandon(f)) return;
@@ -128,7 +130,7 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
         Defaite(f, mission);
         return;
     }
-    f.AfficheTexte("A VOUS");
+    f.AfficheTexte(plat::TrStatut("A VOUS"));
     Conclut(f, aVous);
 }
 

@@ -4,8 +4,11 @@
 #include "core/ami.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
+#include "platform/langue.h"
 
 namespace vorn {
+
+using plat::NS_;
 
 namespace {
 
@@ -145,9 +148,9 @@ void FrmBase::TirJoueurCombat(int32_t x, int32_t y) {
     if (Abandon(*this)) return;
     pctBat.setVisible(false);
     Banniere(*this);
-    for (const char* t : {"FIN DU COMBAT  ENNEMI EN DEROUTE   ", "               VOUS AVEZ GAGNE     ",
-                          "VOUS POUVEZ REJOINDRE VOTRE BASE   ", "                   VICTOIRE"})
-        AfficheTexte(t);
+    for (const char* t : {NS_("FIN DU COMBAT  ENNEMI EN DEROUTE   "), NS_("               VOUS AVEZ GAGNE     "),
+                          NS_("VOUS POUVEZ REJOINDRE VOTRE BASE   "), NS_("                   VICTOIRE")})
+        AfficheTexte(plat::Tr(t));
     AlerteEteinte(*this);
     Conclut(*this, Etat::Victoire);
 }
@@ -188,13 +191,13 @@ void FrmBase::TirJoueurMission(int32_t x, int32_t y) {
     pctBat.setVisible(false);
     if (carte[flotteX][flotteY] == 8) {
         Banniere(*this);
-        for (const char* t : {"FLOTTE AMIRALE ENNEMIE DETRUITE", "LA VICTOIRE EST TOTALE         ",
-                              "FELICITATIONS COMMANDANT       ", "VOTRE MISSION EST UN SUCCES    "})
-            AfficheTexte(t);
+        for (const char* t : {NS_("FLOTTE AMIRALE ENNEMIE DETRUITE"), NS_("LA VICTOIRE EST TOTALE         "),
+                              NS_("FELICITATIONS COMMANDANT       "), NS_("VOTRE MISSION EST UN SUCCES    ")})
+            AfficheTexte(plat::Tr(t));
     } else {
-        for (const char* t : {"FIN DU COMBAT        ", "ENNEMI REPOUSSE      ", "LA ZONE EST LIBRE    ",
-                              "VOUS POUVEZ CONTINUER VOTRE MISSION"})
-            AfficheTexte(t);
+        for (const char* t : {NS_("FIN DU COMBAT        "), NS_("ENNEMI REPOUSSE      "), NS_("LA ZONE EST LIBRE    "),
+                              NS_("VOUS POUVEZ CONTINUER VOTRE MISSION")})
+            AfficheTexte(plat::Tr(t));
     }
     AlerteEteinte(*this);
     Conclut(*this, Etat::MVictoire);

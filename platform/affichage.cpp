@@ -13,6 +13,7 @@
 
 #include "platform/interne.h"
 #include "platform/ttf.h"
+#include "platform/langue.h"
 
 namespace plat {
 namespace interne {
@@ -72,7 +73,7 @@ void ChoisitEchelle(int largeurMax, int hauteurMax) {
     if (impose > tient)
         std::fprintf(
             stderr,
-            "QuelVorn : QUELVORN_ECHELLE=%s ne tient pas sur l'écran (%d x %d utilisables), échelle %d\n",
+            plat::Tr("QuelVorn : QUELVORN_ECHELLE=%s ne tient pas sur l'écran (%d x %d utilisables), échelle %d\n"),
             voulu, u.w, u.h, k);
     etat().echelle = k;
     // Even scales compose from the scale-2 pictures, odd ones from the scale-1 pictures.
@@ -104,7 +105,7 @@ void Initialise(int largeurMax, int hauteurMax) {
     if (!EcranReel() && !(pilote && *pilote)) {
         SDL_Quit();
         throw std::runtime_error(
-            "aucun écran : lancez le jeu dans une session graphique (DISPLAY ou WAYLAND_DISPLAY)");
+            plat::Tr("aucun écran : lancez le jeu dans une session graphique (DISPLAY ou WAYLAND_DISPLAY)"));
     }
     e.video = true;
     ChoisitEchelle(largeurMax, hauteurMax);

@@ -39,13 +39,14 @@ void dessineBulle(const Forme& f, Image& im) {
     if (e.bulleVisible && e.formeSurvol == &f && e.survol && !e.survol->tooltip.empty() && e.policeBulles) {
         const int w = f.largeur(), h = f.hauteur();
         const Police& p = *e.policeBulles;
-        const int tw = p.largeurTexte(e.survol->tooltip) + 8, th = p.hauteurLigne() + 4;
+        // Within the window: a longer text is condensed to its width.
+        const int tw = std::min(p.largeurTexte(e.survol->tooltip) + 8, w - 2), th = p.hauteurLigne() + 4;
         int bx = std::min(e.survolX + 4, w - tw - 1), by = e.survolY + 20;
         if (by + th > h) by = e.survolY - th - 4;
         bx = std::max(bx, 0);
         im.boite(bx, by, bx + tw - 1, by + th - 1, {0x1B, 0x23, 0x2C});
         im.boite(bx + 1, by + 1, bx + tw - 2, by + th - 2, {0xFF, 0xF4, 0xC8});
-        im.texte(bx + 4, by + 2, e.survol->tooltip, p, {0x1B, 0x23, 0x2C});
+        im.texte(bx + 4, by + 2, e.survol->tooltip, p, {0x1B, 0x23, 0x2C}, tw - 8);
     }
 }
 

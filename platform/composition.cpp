@@ -43,8 +43,8 @@ void Controle::compose(Image& cible, int ox, int oy, int clipX, int clipY, int c
             debut = fin + 1;
         }
         for (const std::string& l : lignes) {
-            const int lx = centre_ ? (w_ - police_->largeurTexte(l)) / 2 : 0;
-            zone.texte(ax + lx - cx, ay + ligneY - cy, l, *police_, couleurTexte_);
+            const int lx = centre_ ? std::max(0, (w_ - police_->largeurTexte(l)) / 2) : 0;
+            zone.texte(ax + lx - cx, ay + ligneY - cy, l, *police_, couleurTexte_, w_);
             ligneY += police_->hauteurLigne();
         }
         Blt(zone, 0, 0, cw, ch, cible, cx, cy);

@@ -2,14 +2,17 @@
 #include "platform/image.h"
 
 #include <SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <map>
 #include <cstring>
 
 #include "platform/interne.h"
+#include "platform/langue.h"
 #include "platform/ttf.h"
 
 namespace plat {
@@ -18,6 +21,22 @@ ErreurDonnees::ErreurDonnees(const std::string& fichier, const std::string& rais
     : std::runtime_error(fichier + " : " + raison), fichier_(fichier) {}
 
 void Image::Liberateur::operator()(SDL_Surface* s) const { SDL_FreeSurface(s); }
+
+namespace {
+// A reason with its sizes, in the player's language.
+[[gnu::format(printf, 1, 0)]] std::string FormatV(const char* format, va_list a) {
+    char texte[200];
+    std::vsnprintf(texte, sizeof texte, format, a);
+    return texte;
+}
+[[gnu::format(printf, 1, 2)]] std::string Format(const char* format, ...) {
+    va_list a;
+    va_start(a, format);
+    std::string r = FormatV(format, a);
+    va_end(a);
+    return r;
+}
+}  // namespace
 
 namespace {
 constexpr Uint32 kFormat = SDL_PIXELFORMAT_XRGB8888;
@@ -43,14 +62,18 @@ void DefinitEchelleImages(int echelle) { echelleImages = echelle == 2 ? 2 : 1; }
 int EchelleImages() { return echelleImages; }
 
 std::string CheminALEchelle(const std::string& chemin) {
-    if (echelleImages == 1) return chemin;
     const size_t barre = chemin.rfind('/');
-    const std::string x2 = barre == std::string::npos ? "x2/" + chemin
-                                                      : chemin.substr(0, barre + 1) + "x2/" + chemin.substr(barre + 1);
-    SDL_RWops* f = SDL_RWFromFile(x2.c_str(), "rb");
-    if (!f) return chemin;
-    SDL_RWclose(f);
-    return x2;
+    const std::string dossier = barre == std::string::npos ? "" : chemin.substr(0, barre + 1);
+    const std::string nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+    const auto existe = [](const std::string& f) { return ::access(f.c_str(), R_OK) == 0; };
+    // A picture holding text is drawn once per language, in the language's folder; the others serve all.
+    if (Langue() != kLangueSource) {
+        const std::string traduite = dossier + Langue() + "/" + (echelleImages == 2 ? "x2/" : "") + nom;
+        if (existe(traduite)) return traduite;
+    }
+    if (echelleImages == 1) return chemin;
+    const std::string x2 = dossier + "x2/" + nom;
+    return existe(x2) ? x2 : chemin;
 }
 
 Image::Image(int largeur, int hauteur, Couleur fond)
@@ -112,13 +135,13 @@ uint16_t Lit16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 // first, and what it announces must be a picture the file really holds. An empty string when it is.
 std::string VerifieEntete(const std::string& chemin, int facteur) {
     std::FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (!f) return "image absente ou illisible";
+    if (!f) return Tr("image absente ou illisible");
     unsigned char e[54] = {};
     const std::size_t lus = std::fread(e, 1, sizeof e, f);
     long longueur = -1;
     if (std::fseek(f, 0, SEEK_END) == 0) longueur = std::ftell(f);
     std::fclose(f);
-    if (lus < 26 || e[0] != 'B' || e[1] != 'M') return "pas une image BMP";
+    if (lus < 26 || e[0] != 'B' || e[1] != 'M') return Tr("pas une image BMP");
     const uint32_t debutPixels = Lit32(e + 10), tailleEntete = Lit32(e + 14);
     int64_t largeur = 0, hauteur = 0;
     uint16_t bits = 0;
@@ -133,24 +156,25 @@ std::string VerifieEntete(const std::string& chemin, int facteur) {
         bits = Lit16(e + 28);
         compression = Lit32(e + 30);
     } else {
-        return "en-tête d'image illisible";
+        return Tr("en-tête d'image illisible");
     }
     hauteur = hauteur < 0 ? -hauteur : hauteur;
     if (largeur < 1 || hauteur < 1 || largeur > kCoteMax * facteur || hauteur > kCoteMax * facteur)
-        return "taille d'image impossible (" + std::to_string(largeur) + " x " + std::to_string(hauteur) + ")";
+        return Format(Tr("taille d'image impossible (%lld x %lld)"), static_cast<long long>(largeur),
+                      static_cast<long long>(hauteur));
     if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
-        return "profondeur d'image inconnue";
+        return Tr("profondeur d'image inconnue");
     // Compressed pictures are not the game's: their length says nothing before they are read.
-    if (compression != 0 && compression != 3) return "image compressée";
+    if (compression != 0 && compression != 3) return Tr("image compressée");
     const auto n = chemin.find_last_of('/');
     const auto attendue = taillesAttendues().find(n == std::string::npos ? chemin : chemin.substr(n + 1));
     if (attendue != taillesAttendues().end() &&
         (largeur != attendue->second.first * facteur || hauteur != attendue->second.second * facteur))
-        return "image de " + std::to_string(largeur) + " x " + std::to_string(hauteur) + " au lieu de " +
-               std::to_string(attendue->second.first * facteur) + " x " +
-               std::to_string(attendue->second.second * facteur);
+        return Format(Tr("image de %lld x %lld au lieu de %lld x %lld"), static_cast<long long>(largeur),
+                      static_cast<long long>(hauteur), static_cast<long long>(attendue->second.first) * facteur,
+                      static_cast<long long>(attendue->second.second) * facteur);
     const int64_t ligne = (largeur * bits + 31) / 32 * 4;
-    if (longueur < 0 || int64_t(debutPixels) + ligne * hauteur > longueur) return "image tronquée";
+    if (longueur < 0 || int64_t(debutPixels) + ligne * hauteur > longueur) return Tr("image tronquée");
     return {};
 }
 
@@ -166,7 +190,7 @@ SDL_Surface* interne::ChargeSurface(const std::string& chemin, std::string* rais
         return nullptr;
     }
     SDL_Surface* s = SDL_LoadBMP_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1);
-    if (!s && raison) *raison = "image illisible";
+    if (!s && raison) *raison = Tr("image illisible");
     return s;
 }
 
@@ -183,7 +207,7 @@ Image Image::Charge(const std::string& chemin) {
         SDL_FreeSurface(brute);
         if (converti) im.s_.reset(agrandie(converti, echelleImages));
         SDL_FreeSurface(converti);
-        if (!im.s_) throw ErreurDonnees(chemin, "image illisible");
+        if (!im.s_) throw ErreurDonnees(chemin, Tr("image illisible"));
         return im;
     }
     if (brute->format->format == SDL_PIXELFORMAT_ARGB8888 || brute->format->format == kFormat) {
@@ -196,7 +220,7 @@ Image Image::Charge(const std::string& chemin) {
         im.s_.reset(SDL_ConvertSurfaceFormat(brute, kFormat, 0));
         SDL_FreeSurface(brute);
     }
-    if (!im.s_) throw ErreurDonnees(chemin, "image illisible");
+    if (!im.s_) throw ErreurDonnees(chemin, Tr("image illisible"));
     return im;
 }
 
@@ -237,7 +261,7 @@ void Image::boite(int x1, int y1, int x2, int y2, Couleur c) {
     SDL_FillRect(s_.get(), &r, rgb(c));
 }
 
-void Image::texte(int x, int y, std::string_view utf8, const Police& police, Couleur c) {
+void Image::texte(int x, int y, std::string_view utf8, const Police& police, Couleur c, int largeurMax) {
     if (!s_ || utf8.empty()) return;
     // Letters rendered at the font's scale; a font opened at another scale is enlarged or reduced to ours.
     const int kp = police.echelle();
@@ -253,7 +277,9 @@ void Image::texte(int x, int y, std::string_view utf8, const Police& police, Cou
                                                                SDL_Color{c.r, c.g, c.b, 255});
             if (t) {
                 SDL_Rect d{x * k_, yy, t->w * k_ / kp, t->h * k_ / kp};
-                if (kp == k_)
+                const bool condense = largeurMax > 0 && d.w > largeurMax * k_;
+                if (condense) d.w = largeurMax * k_;
+                if (kp == k_ && !condense)
                     SDL_BlitSurface(t, nullptr, s_.get(), &d);
                 else
                     SDL_BlitScaled(t, nullptr, s_.get(), &d);
@@ -351,7 +377,7 @@ Police::Police(const std::string& chemin, int taillePixels) {
     if (!t.WasInit() && t.Init() != 0) throw std::runtime_error(std::string("SDL2_ttf : ") + SDL_GetError());
     k_ = echelleImages;
     f_ = t.OpenFont(chemin.c_str(), taillePixels * k_);
-    if (!f_) throw ErreurDonnees(chemin, "police absente ou illisible");
+    if (!f_) throw ErreurDonnees(chemin, Tr("police absente ou illisible"));
 }
 
 Police::~Police() {

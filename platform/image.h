@@ -76,7 +76,9 @@ public:
     // Filled box with corners (x1, y1) and (x2, y2), both included.
     void boite(int x1, int y1, int x2, int y2, Couleur c);
     // Text with its top-left corner at (x, y), transparent background. Lines split on "\n".
-    void texte(int x, int y, std::string_view utf8, const Police& police, Couleur c);
+    // A line wider than largeurMax (logical, 0 for no limit) is condensed to it: a language longer than the room
+    // its place has keeps it, where the French text already fits and is drawn as ever.
+    void texte(int x, int y, std::string_view utf8, const Police& police, Couleur c, int largeurMax = 0);
     // Same size, new content where it overlaps; the rest takes the colour.
     void redimensionne(int largeur, int hauteur, Couleur fond);
     // Equal pixels over a rectangle of both pictures (every physical pixel when both have one scale).

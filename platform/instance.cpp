@@ -23,6 +23,7 @@
 
 #include "platform/fichiers.h"
 #include "platform/interne.h"
+#include "platform/langue.h"
 
 namespace plat {
 
@@ -39,7 +40,7 @@ CheminVerrou FichierVerrou() {
     const std::filesystem::path session = "/run/user/" + std::to_string(::getuid());
     if (DossierANous(session)) return {session / "quelvorn.lock", false, {}};
     const auto config = DossierConfiguration();
-    if (!config) return {{}, false, "ni XDG_RUNTIME_DIR, ni XDG_CONFIG_HOME, ni HOME"};
+    if (!config) return {{}, false, Tr("ni XDG_RUNTIME_DIR, ni XDG_CONFIG_HOME, ni HOME")};
     return {*config / "zefscore" / "vorn2002" / ".quelvorn.lock", true, {}};
 }
 

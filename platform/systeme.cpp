@@ -22,6 +22,7 @@
 
 #include "platform/fichiers.h"
 #include "platform/interne.h"
+#include "platform/langue.h"
 
 extern char** environ;
 
@@ -45,11 +46,11 @@ bool DossierANous(const std::filesystem::path& dossier, std::string* raison) {
     if (::lstat(dossier.c_str(), &s) != 0)
         pourquoi = std::strerror(errno);
     else if (!S_ISDIR(s.st_mode))
-        pourquoi = "pas un dossier";
+        pourquoi = Tr("pas un dossier");
     else if (s.st_uid != ::getuid())
-        pourquoi = "dossier d'un autre utilisateur";
+        pourquoi = Tr("dossier d'un autre utilisateur");
     else if (s.st_mode & (S_IWGRP | S_IWOTH))
-        pourquoi = "dossier modifiable par d'autres";
+        pourquoi = Tr("dossier modifiable par d'autres");
     if (pourquoi && raison) *raison = dossier.string() + " : " + pourquoi;
     return !pourquoi;
 }
@@ -165,8 +166,18 @@ bool LanceProgramme(const std::string& programme, const std::string& argument, d
     posix_spawnattr_setsigdefault(&attr, &defaut);
     posix_spawnattr_setsigmask(&attr, &vide);
     posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+    // The player's own LANGUAGE, not the one the game set for its catalogue: the browser keeps its languages.
+    std::vector<std::string> variables;
+    std::vector<char*> envp;
+    for (char** v = environ; *v; ++v)
+        if (!LanguageChange() || std::strncmp(*v, "LANGUAGE=", 9) != 0) envp.push_back(*v);
+    if (const char* l = LanguageDuJoueur(); l && LanguageChange()) {
+        variables.push_back(std::string("LANGUAGE=") + l);
+        envp.push_back(variables.back().data());
+    }
+    envp.push_back(nullptr);
     pid_t pid = 0;
-    const int r = posix_spawn(&pid, p.c_str(), &actions, &attr, argv, environ);
+    const int r = posix_spawn(&pid, p.c_str(), &actions, &attr, argv, envp.data());
     posix_spawnattr_destroy(&attr);
     posix_spawn_file_actions_destroy(&actions);
     if (r != 0) return false;

@@ -3,10 +3,12 @@
 # With --jeu, only what building and playing the game needs (./run.sh).
 set -euo pipefail
 # The game itself needs SDL2, SDL2_ttf and Xlib's headers; libsdl2-image-dev serves art/ (the desktop's PNG
-# icons). Network play loads libsodium (its hash and randomness) and the Avahi client (the local network's games)
-# at first use: their headers to build, their libraries to play.
+# icons); gettext's msgfmt compiles the catalogues and merges the desktop entry's and AppStream file's
+# translations, its xgettext extracts the template (and the test that compares it with the catalogues). Network
+# play loads libsodium (its hash and randomness) and the Avahi client (the local network's games) at first use:
+# their headers to build, their libraries to play.
 jeu=(cmake make g++ pkg-config libsdl2-dev libsdl2-image-dev libsdl2-ttf-dev fonts-liberation2 xdg-utils
-     libx11-dev libsodium-dev libavahi-client-dev)
+     libx11-dev gettext libsodium-dev libavahi-client-dev)
 # libclang-rt-dev holds libFuzzer, which clang only recommends (and recommends are not installed). openbox is
 # the window manager of the real-window tests that need one; pulseaudio the sound server of the sound test,
 # which starts its own with a null sink; avahi-daemon and dbus-daemon those of the DNS-SD test, which starts

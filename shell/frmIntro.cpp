@@ -2,6 +2,7 @@
 #include "shell/frmIntro.h"
 
 #include "shell/modVorn.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
@@ -17,7 +18,7 @@ FrmIntro::FrmIntro() : plat::Forme(640, 480) {
         Image1[i].Move(zones[i].x, zones[i].y, zones[i].w, zones[i].h);
         Image1[i].ajouteA(*this);
         Image1[i].pointeur = plat::Pointeur::Jeu;
-        Image1[i].tooltip = "cliquez ici pour accéder au site";
+        Image1[i].tooltip = plat::TrBulle("cliquez ici pour accéder au site");
         Image1[i].Click = [i] { OuvreAide(lienIntro[i]); };
     }
     btFerme.setPicture(plat::Image::Charge(cheminDonnees + "ferme"));

@@ -9,10 +9,20 @@
 #include "shell/frmIntro.h"
 #include "shell/modVorn.h"
 #include "shell/panneauPalmares.h"
+#include "platform/langue.h"
 
 namespace vorn {
 
 FrmMenu* frmMenu = nullptr;
+
+plat::Touche ToucheItemMenu(int k) {
+    // TRANSLATORS: the key of each item of the menu: a letter of the item's name as the menu's picture
+    // prints it, the five all different.
+    const char* lettres[5] = {plat::TrC("touche : menu COMBAT", "C"), plat::TrC("touche : menu MISSION", "M"),
+                              plat::TrC("touche : menu AIDE", "A"), plat::TrC("touche : menu INFORMATIONS", "I"),
+                              plat::TrC("touche : menu QUITTER", "Q")};
+    return plat::Lettre(lettres[k][0]);
+}
 
 FrmMenu::FrmMenu() : plat::Forme(320, 460) {
     frmMenu = this;
@@ -72,10 +82,10 @@ void FrmMenu::Choisit(int k) {
             break;
         case 2:
             // Otherwise a click that shows nothing: the player is told where the page is, to open it by hand.
-            if (!OuvreAide(cheminAppli + "aidequelvorn/aide.htm"))
-                AfficheMess("La page d'aide n'a pas pu être ouverte.\r\nElle se trouve dans :\r\n" + cheminAppli +
-                                "aidequelvorn/aide.htm",
-                            "OK", "");
+            if (const std::string page = PageAide(); !OuvreAide(page))
+                // TRANSLATORS: a message box; the page's path follows the last line.
+                AfficheMess(plat::TrLignes("La page d'aide n'a pas pu être ouverte.\nElle se trouve dans :\n") + page,
+                            plat::TrBouton("OK"), "");
             break;
         case 3: {
             auto intro = std::make_unique<FrmIntro>();
@@ -115,12 +125,10 @@ void FrmMenu::Form_KeyDown(const plat::AppuiTouche& t) {
         Choisit(surligne);
         return;
     }
-    // The initials of COMBAT, MISSION, AIDE, INFORMATIONS, QUITTER light their band and choose it, as a
-    // click.
-    constexpr plat::Touche initiales[5] = {plat::Lettre('C'), plat::Lettre('M'), plat::Lettre('A'),
-                                           plat::Lettre('I'), plat::Lettre('Q')};
+    // The initials of COMBAT, MISSION, AIDE, INFORMATIONS, QUITTER (as the menu's picture prints them in the
+    // player's language) light their band and choose it, as a click.
     for (int k = 0; k < 5; ++k)
-        if (t.touche == initiales[k]) {
+        if (t.touche == ToucheItemMenu(k)) {
             Surligne(k);
             Choisit(k);
             return;

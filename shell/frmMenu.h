@@ -22,4 +22,7 @@ public:
 
 extern FrmMenu* frmMenu;
 
+// The key of menu item k (0 to 4) in the player's language.
+plat::Touche ToucheItemMenu(int k);
+
 }  // namespace vorn

@@ -13,6 +13,7 @@
 #include "platform/fichiers.h"
 #include "platform/hasard.h"
 #include "platform/horloge.h"
+#include "platform/langue.h"
 #include "platform/pompe.h"
 #include "platform/systeme.h"
 #include "shell/frmIntro.h"
@@ -79,7 +80,7 @@ void VerifieDonnees() {
     for (const std::string& n : noms) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(cheminDonnees + n, ec))
-            throw plat::ErreurDonnees(cheminDonnees + n, "fichier de données absent");
+            throw plat::ErreurDonnees(cheminDonnees + n, plat::Tr("fichier de données absent"));
     }
 }
 
@@ -90,6 +91,13 @@ void JoueSon(const std::string& nom) {
     plat::DoEvents();
     frmBase->zefUt.setPropriete5(cheminDonnees + nom);
     frmBase->zefUt.setPropriete1(6);
+}
+
+std::string PageAide() {
+    const std::string traduite = cheminAppli + "aidequelvorn/" + plat::Langue() + "/aide.htm";
+    std::error_code ec;
+    if (plat::Langue() != plat::kLangueSource && std::filesystem::is_regular_file(traduite, ec)) return traduite;
+    return cheminAppli + "aidequelvorn/aide.htm";
 }
 
 bool OuvreAide(const std::string& cible) {
@@ -113,7 +121,20 @@ void Attend(double secondes) {
     }
 }
 
+namespace {
+// The catalogues beside the program in the build tree, or where the install put them.
+void PrendLangue() {
+#ifndef VORN_LOCALE_RELATIF
+#define VORN_LOCALE_RELATIF "../../share/locale"
+#endif
+    const std::string dossier = plat::DossierExecutable();
+    plat::ChoisitLangue({dossier + "locale", dossier + VORN_LOCALE_RELATIF});
+}
+}  // namespace
+
 int Main() {
+    // Before any text: the messages of the lock are the player's language too.
+    PrendLangue();
     plat::PrendNotificationDemarrage();
     // Ready for a second copy's request before the lock tells it where we are.
     plat::AccepteReveil();
@@ -126,12 +147,12 @@ int Main() {
         }
         // Whatever holds the lock is not a copy we could reach: it may be a copy just ending.
         if (!verrou.Attend(1.0))
-            std::fprintf(stderr,
-                         "QuelVorn : verrou d'instance tenu par un programme qui n'est pas le jeu, le jeu "
-                         "démarre sans\n");
+            std::fputs(plat::Tr("QuelVorn : verrou d'instance tenu par un programme qui n'est pas le jeu, le jeu "
+                                "démarre sans\n"),
+                       stderr);
     } else if (verrou.etat() == plat::VerrouInstance::Etat::Indisponible) {
         // Only another copy may stop the game; a lock we cannot take is not one.
-        std::fprintf(stderr, "QuelVorn : verrou d'instance impossible (%s), le jeu démarre sans\n",
+        std::fprintf(stderr, plat::Tr("QuelVorn : verrou d'instance impossible (%s), le jeu démarre sans\n"),
                      verrou.raison().c_str());
     }
     // What a write ended by a signal or a power cut left behind.
@@ -177,10 +198,11 @@ int Main() {
         plat::Termine();
         return 0;
     } catch (const plat::ErreurDonnees& e) {
-        plat::AfficheErreur(std::string("Fichier de données inutilisable :\n") + e.what() +
-                            "\nL'installation du jeu est incomplète ou abîmée.");
+        // TRANSLATORS: an error box; the file and what is wrong with it come between the two lines.
+        plat::AfficheErreur(std::string(plat::Tr("Fichier de données inutilisable :\n")) + e.what() +
+                            plat::Tr("\nL'installation du jeu est incomplète ou abîmée."));
     } catch (const std::exception& e) {
-        plat::AfficheErreur(std::string("Erreur : ") + e.what());
+        plat::AfficheErreur(std::string(plat::Tr("Erreur : ")) + e.what());
     }
     // Ended before any window of ours showed: the launcher need not wait any longer.
     plat::FinNotificationDemarrage();

@@ -27,6 +27,8 @@ void JoueSon(const std::string& nom);
 // Opens the page or address with the desktop's opener; false when no opener is there, it could not start
 // or it failed at once.
 bool OuvreAide(const std::string& cible);
+// The help page in the player's language (aidequelvorn/<langue>/aide.htm), the French one where it has none.
+std::string PageAide();
 // Pauses, running window events, without spinning.
 void Attend(double secondes);
 // Modal question; the index of the button clicked (0 or 1).

@@ -10,6 +10,7 @@
 #include <limits>
 
 #include "platform/fichiers.h"
+#include "platform/langue.h"
 
 #ifndef VORN_VERSION
 #define VORN_VERSION "?"
@@ -80,7 +81,7 @@ void Enregistre(const std::function<void(Palmares&)>& compte) {
         },
         &erreur);
     if (!ecrit)
-        std::fprintf(stderr, "QuelVorn : états de service non enregistrés dans %s : %s\n", fichier->c_str(),
+        std::fprintf(stderr, plat::Tr("QuelVorn : états de service non enregistrés dans %s : %s\n"), fichier->c_str(),
                      erreur.c_str());
 }
 
@@ -195,7 +196,7 @@ std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const pl
         case plat::Lecture::absent:
             return Palmares{};
         case plat::Lecture::erreur:
-            std::fprintf(stderr, "QuelVorn : états de service illisibles dans %s : %s\n", fichier->c_str(),
+            std::fprintf(stderr, plat::Tr("QuelVorn : états de service illisibles dans %s : %s\n"), fichier->c_str(),
                          std::strerror(c.erreur));
             return std::nullopt;
         case plat::Lecture::lu:
@@ -205,11 +206,11 @@ std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const pl
             break;
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
-        std::fprintf(stderr, "QuelVorn : états de service abîmés, mis de côté dans %s ; on repart de zéro.\n",
+        std::fprintf(stderr, plat::Tr("QuelVorn : états de service abîmés, mis de côté dans %s ; on repart de zéro.\n"),
                      cote->c_str());
         return Palmares{};
     }
-    std::fprintf(stderr, "QuelVorn : états de service abîmés dans %s, impossibles à mettre de côté.\n",
+    std::fprintf(stderr, plat::Tr("QuelVorn : états de service abîmés dans %s, impossibles à mettre de côté.\n"),
                  fichier->c_str());
     return std::nullopt;
 }

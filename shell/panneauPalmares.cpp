@@ -1,11 +1,14 @@
 // The records and the version, on a panel over the intro picture of the information window.
 #include "shell/panneauPalmares.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 
 #include "board/zones.h"
 #include "shell/modVorn.h"
 #include "shell/polices.h"
+#include "platform/langue.h"
 
 namespace vorn {
 namespace {
@@ -34,9 +37,13 @@ PanneauPalmares::PanneauPalmares(plat::Forme& intro) {
 }
 
 std::string LigneCampagne(const EtatCampagne& e) {
-    const std::string n = std::to_string(e.escadres);
-    return "en cours : carte " + std::to_string(e.numeroCarte) + ", " + n +
-           (e.escadres > 1 ? " escadres battues" : " escadre battue");
+    // TRANSLATORS: the records panel: the campaign waiting to be resumed, its map's number and the squadrons
+    // beaten.
+    const char* format = plat::TrN("en cours : carte %d, %u escadre battue", "en cours : carte %d, %u escadres battues",
+                                   static_cast<unsigned long>(e.escadres < 0 ? 0 : e.escadres));
+    char ligne[160];
+    std::snprintf(ligne, sizeof ligne, format, static_cast<int>(e.numeroCarte), static_cast<unsigned>(e.escadres));
+    return ligne;
 }
 
 void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version,
@@ -46,14 +53,19 @@ void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view ver
     constexpr int colonnes[3] = {droite - 112, droite - 56, droite};
     constexpr Niveau niveaux[3] = {Niveau::facile, Niveau::normal, Niveau::difficile};
     int ligne = haut;
-    const char* noms[3] = {"Facile", "Normal", "Difficile"};
-    cible.texte(gauche, ligne, "NIVEAU", *f.arialGras975, phosphoreVif);
+    // TRANSLATORS: the records panel's heading, over the names of the levels.
+    const char* noms[3] = {plat::Tr("Facile"), plat::Tr("Normal"), plat::Tr("Difficile")};
+    // Each text within its room: the names before the first column's figures, a level's name over its column;
+    // a language longer than that is condensed to it.
+    const int figures = f.arialGras975->largeurTexte("999") + 6;
+    const int nom = colonnes[0] - figures - gauche, colonne = colonnes[1] - colonnes[0] - 4;
+    cible.texte(gauche, ligne, plat::Tr("NIVEAU"), *f.arialGras975, phosphoreVif, nom);
     for (int k = 0; k < 3; ++k)
-        cible.texte(colonnes[k] - f.arialGras975->largeurTexte(noms[k]), ligne, noms[k], *f.arialGras975,
-                    phosphoreVif);
+        cible.texte(colonnes[k] - std::min(colonne, f.arialGras975->largeurTexte(noms[k])), ligne, noms[k],
+                    *f.arialGras975, phosphoreVif, colonne);
     ligne += interligne + 2;
-    const auto rang = [&](const char* nom, auto valeur) {
-        cible.texte(gauche, ligne, nom, *f.arial975, phosphore);
+    const auto rang = [&](const char* texte, auto valeur) {
+        cible.texte(gauche, ligne, texte, *f.arial975, phosphore, nom);
         for (int k = 0; k < 3; ++k) {
             const std::string v = valeur(ScoresDe(p, niveaux[k]));
             cible.texte(colonnes[k] - f.arialGras975->largeurTexte(v), ligne, v, *f.arialGras975, phosphoreVif);
@@ -63,22 +75,24 @@ void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view ver
     const auto nombre = [](uint32_t ScoresNiveau::*m) {
         return [m](const ScoresNiveau& s) { return std::to_string(s.*m); };
     };
-    rang("Combats gagnés", nombre(&ScoresNiveau::combatsGagnes));
-    rang("Combats perdus", nombre(&ScoresNiveau::combatsPerdus));
+    // TRANSLATORS: the records panel's rows (about 150 pixels before the first column of figures).
+    rang(plat::Tr("Combats gagnés"), nombre(&ScoresNiveau::combatsGagnes));
+    rang(plat::Tr("Combats perdus"), nombre(&ScoresNiveau::combatsPerdus));
     // None before the first combat won.
-    rang("Moins de tirs", [](const ScoresNiveau& s) { return s.moinsDeTirs ? std::to_string(s.moinsDeTirs) : "—"; });
+    rang(plat::Tr("Moins de tirs"), [](const ScoresNiveau& s) { return s.moinsDeTirs ? std::to_string(s.moinsDeTirs) : "—"; });
     ligne += 3;
-    rang("Campagnes gagnées", nombre(&ScoresNiveau::campagnesGagnees));
-    rang("Campagnes perdues", nombre(&ScoresNiveau::campagnesPerdues));
-    rang("Escadres battues", nombre(&ScoresNiveau::escadresBattues));
+    rang(plat::Tr("Campagnes gagnées"), nombre(&ScoresNiveau::campagnesGagnees));
+    rang(plat::Tr("Campagnes perdues"), nombre(&ScoresNiveau::campagnesPerdues));
+    rang(plat::Tr("Escadres battues"), nombre(&ScoresNiveau::escadresBattues));
     // Under the note, right-aligned: the campaign waiting to be resumed.
     if (enCours) {
         const std::string l = LigneCampagne(*enCours);
-        cible.texte(droite - f.bulles->largeurTexte(l), ligne + 2 + interligne, l, *f.bulles, phosphoreVif);
+        cible.texte(droite - std::min(droite - gauche, f.bulles->largeurTexte(l)), ligne + 2 + interligne, l, *f.bulles,
+                    phosphoreVif, droite - gauche);
     }
-    cible.texte(gauche, ligne + 2, "Moins de tirs : vos coups dans un combat simple gagné.", *f.bulles,
-                phosphoreTerne);
-    const std::string v = "Version " + std::string(version);
+    cible.texte(gauche, ligne + 2, plat::Tr("Moins de tirs : vos coups dans un combat simple gagné."), *f.bulles,
+                phosphoreTerne, droite - gauche);
+    const std::string v = plat::Tr("Version ") + std::string(version);
     const zones::Zone& fente = zones::palmares::version;
     cible.texte(fente.x + fente.w / 2 - f.arialGras9->largeurTexte(v) / 2,
                 fente.y + fente.h / 2 - f.arialGras9->hauteurLigne() / 2, v, *f.arialGras9, laitonClair);

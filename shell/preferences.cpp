@@ -7,6 +7,7 @@
 
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
+#include "platform/langue.h"
 
 namespace vorn {
 namespace {
@@ -97,7 +98,7 @@ void EcritPreferences(const Preferences& p) {
                 return EncodePreferences(p, ancien.etat == plat::Lecture::lu ? ancien.texte : "");
             },
             &erreur))
-        std::fprintf(stderr, "QuelVorn : options non enregistrées dans %s : %s\n", fichier->c_str(),
+        std::fprintf(stderr, plat::Tr("QuelVorn : options non enregistrées dans %s : %s\n"), fichier->c_str(),
                      erreur.c_str());
 }
 

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "campaign/frmPort.h"
+#include "platform/langue.h"
 
 namespace vorn::test {
 
@@ -73,6 +74,9 @@ void Scenario::SetUp() {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QUELVORN_GRAINE", "4242", 1);
+    // The game's own language, whatever the machine's locale: a test in another language sets its own.
+    setenv("LANGUAGE", plat::kLangueSource, 1);
+    plat::FixeLangue(plat::kLangueSource, {});
     dossier = DossiersTemporaires();
     plat::UtiliseHorlogeVirtuelle();
     plat::DefinitLimiteAttente(limiteAttenteTests);
@@ -184,6 +188,7 @@ std::string Dessin(const Grille& g) {
 namespace vorn::test {
 
 void Plateau::SetUp() {
+    plat::FixeLangue(plat::kLangueSource, {});
     dossier = DossiersTemporaires();
     InitialiseSansEcran();
     plat::UtiliseHorlogeVirtuelle(1000.0, {9, 5});

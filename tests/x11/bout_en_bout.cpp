@@ -1,14 +1,18 @@
 // The built game in a real X server, played with real input and checked on screenshots: a combat from the
 // menu to the quit question, a campaign walk from the menu to the first squadron met, and under a window
 // manager the keys alone: the menu, the fleet laid, the alert, a shot, and the quit question; and a campaign
-// killed on the map (SIGKILL, SIGTERM, SIGHUP), started again and resumed each time.
-// Usage: quelvorn-x11 <build folder> combat|mission|clavier|reprise|focus
+// killed on the map (SIGKILL, SIGTERM, SIGHUP), started again and resumed each time; and the game in English,
+// its pictures, keys, status texts and help page.
+// Usage: quelvorn-x11 <build folder> combat|mission|clavier|reprise|focus|anglais
 #include <signal.h>
 #include <stdlib.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
 #include <cstdio>
+#include <fstream>
+#include <sstream>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -267,6 +271,85 @@ void Clavier(Jeu& jeu, Compte& compte, const Menu& menu) {
     compte.Verifie("Q au menu termine le programme avec le statut 0", statut && *statut == 0);
 }
 
+// ---- In English: the English pictures shown (named by the English table of labels), the English keys, the
+// English status texts and the English help page.
+
+// The label table of a folder lists these texts on that picture.
+bool TableNomme(const std::filesystem::path& table, const std::string& image, const std::vector<std::string>& textes) {
+    std::ifstream f(table);
+    std::vector<std::string> vus;
+    for (std::string ligne; std::getline(f, ligne);) {
+        std::vector<std::string> champs;
+        std::istringstream in(ligne);
+        for (std::string c; std::getline(in, c, '\t');) champs.push_back(c);
+        if (champs.size() > 7 && champs[0] == image) vus.push_back(champs[7]);
+    }
+    return std::all_of(textes.begin(), textes.end(),
+                       [&vus](const std::string& t) { return std::find(vus.begin(), vus.end(), t) != vus.end(); });
+}
+
+void Anglais(Jeu& jeu, Compte& compte, const std::filesystem::path& construction,
+             const std::filesystem::path& journal) {
+    const std::filesystem::path anglaises = construction / "VornData" / "en";
+    compte.Verifie("la table des étiquettes anglaises : le menu porte BATTLE, HELP et QUIT",
+                   TableNomme(anglaises / "etiquettes", "menu", {"BATTLE", "HELP", "QUIT"}));
+    compte.Verifie("la table des étiquettes anglaises : le plateau porte MAP, BATTLE, FLEET et ALERT",
+                   TableNomme(anglaises / "etiquettes", "data0200", {"MAP", "BATTLE", "FLEET", "ALERT"}));
+    const Menu menu{jeu.Donnee("en/menu")};
+    const Menu francais{jeu.Donnee("menu")};
+    jeu.Deplace({5, 5});
+    jeu.Attend("le menu anglais", 10, [&](const plat::Image& e) { return menu.affiche(e); });
+    // The bands themselves: the frame around them is the same in both languages.
+    const Point bandes{fenetreMenu.x + 40, fenetreMenu.y + 60};
+    compte.Verifie("le menu montré est l'image anglaise, non la française",
+                   MemeZone(jeu.DerniereCapture(), bandes, menu.image, 40, 60, 240, 360) &&
+                       !MemeZone(jeu.DerniereCapture(), bandes, francais.image, 40, 60, 240, 360));
+
+    // H: HELP, through the desktop's opener, which gets the English page.
+    jeu.Touche("h");
+    for (const double fin = Maintenant() + 10; !std::filesystem::exists(journal) && Maintenant() < fin;)
+        Dors(0.05);
+    std::ifstream f(journal);
+    const std::string lu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    compte.Verifie("H ouvre la page d'aide anglaise", lu.find("aidequelvorn/en/aide.htm\n") != std::string::npos);
+
+    // B: BATTLE; the board is the English one, its status line English.
+    const plat::Image planche = jeu.Donnee("en/data0200");
+    const plat::Image fond = jeu.Donnee("en/data0201");
+    jeu.Touche("b");
+    jeu.Attend("DEPLOY YOUR SHIPS", 10, [&](const plat::Image& e) { return LigneMontre(e, planche, "DEPLOY YOUR SHIPS   "); });
+    compte.Verifie("B choisit BATTLE : le plateau montre le fond anglais (OUR FLEET, FIRE RADAR / MAP)",
+                   MemeZone(jeu.DerniereCapture(), {fenetreJeu.x + 100, fenetreJeu.y + 578}, fond, 100, 578, 600, 20));
+    // The view button MAP, raised or pressed, as the English sheet draws it.
+    const Point carte{fenetreJeu.x + 171 + 275, fenetreJeu.y + 203};
+    compte.Verifie("le bouton de vue MAP de la planche anglaise",
+                   MemeZone(jeu.DerniereCapture(), carte, planche, 0, 0, 92, 51) ||
+                       MemeZone(jeu.DerniereCapture(), carte, planche, 0, 51, 92, 51));
+    // D: deploy at random, A: ALERT; each once the text before it is typed (the game takes no key meanwhile).
+    LaisseFinirLeTexte();
+    jeu.Touche("d");
+    jeu.Attend("PRESS ALERT TO START THE BATTLE", 10, [&](const plat::Image& e) {
+        return LigneMontre(e, planche, "PRESS ALERT TO START THE BATTLE            ");
+    });
+    compte.Verifie("D dispose la flotte au hasard", true);
+    // A key that reaches the game while it still takes none is lost, as a player's would be: pressed again.
+    jeu.Obtient("A : ALERT", 4, [&] { jeu.Touche("a"); }, [&](const plat::Image& e) {
+        return LigneCommencePar(e, planche, "ENEMY") || LigneMontre(e, planche, "YOUR TURN");
+    });
+    jeu.Attend("YOUR TURN", 20, [&](const plat::Image& e) { return LigneMontre(e, planche, "YOUR TURN"); });
+    compte.Verifie("A appuie sur ALERT : ENEMY FIRE, puis YOUR TURN", true);
+    LaisseFinirLeTexte();
+    jeu.Touche("Escape");
+    const plat::Image mess = jeu.Donnee("mess");
+    const auto dialogue = [&](const plat::Image& e) { return MemeZone(e, fenetreMess, mess, 0, 0, 320, 26); };
+    jeu.Attend("la question par Échap", 5, dialogue);
+    jeu.Touche("Return");
+    jeu.Attend("le menu après « Yes »", 8, [&](const plat::Image& e) { return menu.affiche(e) && !dialogue(e); });
+    jeu.Touche("q");
+    const auto statut = jeu.AttendFin(10);
+    compte.Verifie("Q (QUIT) au menu termine le programme avec le statut 0", statut && *statut == 0);
+}
+
 // ---- The keyboard without a window manager: once a modal window closes, the keys go to the board again.
 
 void Focus(Jeu& jeu, Compte& compte, const Menu& menu) {
@@ -475,8 +558,9 @@ int main(int argc, char** argv) {
     using namespace vorn::pilote;
     const std::string partie = argc == 3 ? argv[2] : "";
     if (partie != "combat" && partie != "mission" && partie != "clavier" && partie != "reprise" &&
-        partie != "focus") {
-        std::fprintf(stderr, "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier|reprise|focus\n");
+        partie != "focus" && partie != "anglais") {
+        std::fprintf(stderr,
+                     "usage : quelvorn-x11 <dossier de construction> combat|mission|clavier|reprise|focus|anglais\n");
         return 2;
     }
     const std::filesystem::path construction = std::filesystem::absolute(argv[1]);
@@ -487,6 +571,31 @@ int main(int argc, char** argv) {
         if (partie == "clavier") gestionnaire.emplace();
         if (partie == "reprise") {
             Reprise(construction, compte);
+            return compte.echec() ? 1 : 0;
+        }
+        if (partie == "anglais") {
+            // The desktop's opener is our stand-in, first on the PATH; the game in English whatever the locale.
+            const std::filesystem::path outils =
+                std::filesystem::temp_directory_path() / ("quelvorn-anglais-" + std::to_string(getpid()));
+            std::filesystem::create_directories(outils);
+            struct Menage {
+                std::filesystem::path d;
+                ~Menage() { std::filesystem::remove_all(d); }
+            } menage{outils};
+            std::filesystem::create_symlink(construction / "quelvorn-ouvreur-factice", outils / "xdg-open");
+            const char* path = std::getenv("PATH");
+            Jeu jeu(construction, graineCombat,
+                    {{"LANGUAGE", "en"},
+                     {"LANG", "C"},
+                     {"PATH", outils.string() + ":" + (path ? path : "/usr/bin:/bin")},
+                     {"OUVREUR_FACTICE_JOURNAL", (outils / "journal").string()}});
+            try {
+                Anglais(jeu, compte, construction, outils / "journal");
+            } catch (const Echec&) {
+                jeu.GardeCapture(construction / "x11-anglais-echec.bmp");
+                if (const std::string s = jeu.Sortie(); !s.empty()) std::printf("sortie du jeu :\n%s\n", s.c_str());
+                throw;
+            }
             return compte.echec() ? 1 : 0;
         }
         Jeu jeu(construction, partie == "mission" ? graineMission : graineCombat);

@@ -165,6 +165,8 @@ Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine,
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QUELVORN_GRAINE", std::to_string(graine).c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
+    // The game's own language, whatever the machine's locale, unless the test asks for another.
+    setenv("LANGUAGE", "fr", 1);
     for (const auto& [nom, valeur] : environnement)
         if (valeur.empty())
             unsetenv(nom.c_str());
