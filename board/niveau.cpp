@@ -14,6 +14,9 @@ namespace {
 
 namespace N = zones::niveaux;
 
+// TRANSLATORS: the selector's fourth position, after the computer's three levels.
+constexpr const char* nomAmi = plat::N_("Un ami, en réseau");
+
 const char* NomNiveau(Niveau n) {
     switch (n) {
         case Niveau::facile: return plat::Tr("Facile");
@@ -23,7 +26,8 @@ const char* NomNiveau(Niveau n) {
 }
 
 // The status line's own capitals.
-const char* TexteNiveau(Niveau n) {
+const char* TexteNiveau(bool ami, Niveau n) {
+    if (ami) return plat::TrStatut("UN AMI EN RESEAU AU PROCHAIN COMBAT");
     switch (n) {
         case Niveau::facile: return plat::TrStatut("NIVEAU FACILE AU PROCHAIN COMBAT");
         case Niveau::difficile: return plat::TrStatut("NIVEAU DIFFICILE AU PROCHAIN COMBAT");
@@ -45,27 +49,42 @@ std::string FrmBase::BulleNiveau() const {
     // TRANSLATORS: %s is the level's name, the letter in brackets the key that changes the level
     // (the one of "touche : niveau").
     std::string bulle = plat::TrBulle("Niveau de l'adversaire : %s (N)");
-    if (const size_t s = bulle.find("%s"); s != std::string::npos) bulle.replace(s, 2, NomNiveau(niveau));
+    if (const size_t s = bulle.find("%s"); s != std::string::npos)
+        bulle.replace(s, 2, contreAmi ? plat::Tr(nomAmi) : NomNiveau(niveau));
     return bulle;
 }
 
 void FrmBase::AfficheNiveau() {
     if (picNiveaux.vide()) return;
-    const zones::Zone z = N::selecteur(static_cast<int>(niveau), static_cast<int>(niveauCombat));
+    const zones::Zone z = N::selecteur(contreAmi ? N::positionAmi : static_cast<int>(niveau),
+                                       amiCombat ? N::positionAmi : static_cast<int>(niveauCombat));
     plat::Blt(picNiveaux, z.x, z.y, z.w, z.h, pctBV.pic(), N::xSelecteur, N::ySelecteur);
     pctBV.Refresh();
     if (!aideMasquee) imgNiveau.tooltip = BulleNiveau();
 }
 
+int FrmBase::PositionSuivante(int p, bool ami) {
+    // In a campaign every battle is the computer's: the friend is not on the way.
+    const int n = ami ? N::positions : N::positionAmi;
+    return (p + 1) % n;
+}
+
 void FrmBase::imgNiveau_Click(int) {
     JoueSon("data0005");
-    niveau = static_cast<Niveau>((static_cast<int>(niveau) + 1) % 3);
-    if (!combatEnCours) niveauCombat = niveau;
+    // The friend's position leaves the computer's level as it was, for the campaign and the way back.
+    const bool enCampagne = typePartie == "mission" && etat != Etat::Aucun;
+    const int p = PositionSuivante(contreAmi ? N::positionAmi : static_cast<int>(niveau), !enCampagne);
+    contreAmi = p == N::positionAmi;
+    if (!contreAmi) niveau = static_cast<Niveau>(p);
+    if (!combatEnCours) {
+        niveauCombat = niveau;
+        amiCombat = contreAmi;
+    }
     AfficheNiveau();
-    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
+    EcritPreferences(PreferencesActuelles());
     // During a game the battle under way keeps its opponent; say when the new one comes. Not over a text
     // being shown (etat 100), which would be cut in two.
-    if (etat != Etat::Aucun && etat != Etat::Occupe) AfficheTexte(TexteNiveau(niveau));
+    if (etat != Etat::Aucun && etat != Etat::Occupe) AfficheTexte(TexteNiveau(contreAmi, niveau));
 }
 
 void FrmBase::imgHasard_Click(int) {

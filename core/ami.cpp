@@ -11,6 +11,7 @@
 
 #include "platform/crypto.h"
 #include "platform/fichiers.h"
+#include "platform/langue.h"
 #include "shell/palmares.h"
 
 namespace vorn {
@@ -75,7 +76,17 @@ std::optional<Seance> GardeLue(Role role) {
 }  // namespace
 
 void TraceAmi(const std::string& texte) {
-    std::fprintf(stderr, "QuelVorn : %s\n", texte.c_str());
+    // One line each: a dialog's lines joined.
+    std::string ligne;
+    for (size_t i = 0; i < texte.size(); ++i) {
+        if (texte.compare(i, 2, "\r\n") == 0) {
+            ligne += ' ';
+            ++i;
+        } else {
+            ligne += texte[i];
+        }
+    }
+    std::fprintf(stderr, "QuelVorn : %s\n", ligne.c_str());
     std::fflush(stderr);
 }
 
@@ -326,7 +337,7 @@ void Ami::Perdue() {
         etat_ = Etat::perdue;
         perdueDepuis_ = plat::Timer();
         Arme(retour_, delaiRetour);
-        TraceAmi("liaison perdue, attente du retour de l'ami");
+        TraceAmi(plat::Tr("liaison perdue, attente du retour de l'ami"));
     }
     if (role_ == Role::hote) {
         if (!ecoute_) Ecoute();
@@ -366,7 +377,7 @@ void Ami::Nouvelles() {
     bool change = false;
     while (auto e = seance_.Evenement()) {
         if (e->type == EvenementSeance::Type::accueil && etat_ != Etat::finie) {
-            if (e->reprise) TraceAmi("liaison rétablie, la bataille reprend");
+            if (e->reprise) TraceAmi(plat::Tr("liaison rétablie, la bataille reprend"));
             etat_ = Etat::enLigne;
             Arrete(retour_);
             Arrete(tentative_);

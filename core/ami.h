@@ -7,6 +7,7 @@
 #include <deque>
 #include <filesystem>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -162,6 +163,9 @@ class Ami {
 
 // On standard error, "QuelVorn : " first: what a terminal (and a test) sees of the link as it happens.
 void TraceAmi(const std::string& texte);
+
+// Each %s of a translated text in turn by its value (msgfmt checks a translation keeps them).
+std::string TexteAvec(std::string modele, std::initializer_list<std::string> valeurs);
 
 // The player's texts for each ending, in the message dialog.
 std::string TexteFinAmi(const Ami& a);

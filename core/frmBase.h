@@ -13,6 +13,7 @@
 #include "core/ciblage.h"
 #include "core/cibleEnnemi.h"
 #include "core/niveau.h"
+#include "shell/preferences.h"
 #include "core/types.h"
 #include "platform/forme.h"
 #include "platform/hasard.h"
@@ -72,6 +73,11 @@ public:
     // The opponent of the battle under way, taken from niveau when it starts, and what it has seen; between
     // battles, the level the next one will use.
     Niveau niveauCombat = Niveau::normal;
+    // The selector on "Un ami, en réseau": COMBAT plays against a friend (niveau stays the computer's, for the
+    // campaign); amiCombat is to contreAmi what niveauCombat is to niveau.
+    bool contreAmi = false, amiCombat = false;
+    // The last address typed to join a friend, kept with the options.
+    std::string adresseAmi;
     JournalTirs journalEnnemi;
     bool combatEnCours = false;
 
@@ -182,8 +188,13 @@ public:
     void FinCombat();
     // Draws the selector on the option bar: the lever at niveau, the letter of niveauCombat lit.
     void AfficheNiveau();
-    // Facile, Normal, Difficile in turn; kept with the options; during a game, for the next battle.
+    // Facile, Normal, Difficile, a friend in turn; kept with the options; during a game, for the next battle.
     void imgNiveau_Click(int index);
+    // The selector's position after p: the positions N and the clicks go through, in order; the friend's only
+    // when ami (not during a campaign).
+    static int PositionSuivante(int p, bool ami);
+    // The options as the bar and the selector show them, to be kept.
+    Preferences PreferencesActuelles() const;
     // The level's tooltip, which names it.
     std::string BulleNiveau() const;
     void imgHasard_Click(int index);
@@ -196,8 +207,15 @@ public:
     Ami* ami = nullptr;
     // A battle against a friend: waits for one or joins one (in the message dialog, which cancels), then plays it.
     void PartieAmi(const DemandeAmi& d);
-    // The battle against a friend already greeted, or taken up from the disk, to its end or its loss.
+    // The battle against a friend already greeted, or taken up from the disk, to its end or its loss, and the
+    // return matches both players want.
     void BatailleAmi(std::unique_ptr<Ami> a);
+    // One of them (false: abandoned), counted in the records when its reveal checked out.
+    bool UneBatailleAmi(Ami& a);
+    // The return-match question after a battle whose reveal checked out; true once both want one.
+    bool Revanche(Ami& a);
+    // COMBAT with the selector on a friend: the window that finds one, then the battles.
+    void PartieContreAmi();
     // The link's news: said on the status line; the end of the game with the friend said in the message
     // dialog, and the battle abandoned (etat 0) unless it was already over.
     void SurveilleAmi();

@@ -68,7 +68,8 @@ void FrmBase::JouePartie() {
         etat = Etat::Preparation;
         ChargeImages();
         if (choix == "combat") {
-            PartieCombat();
+            if (contreAmi) PartieContreAmi();
+            else PartieCombat();
         } else if (choix == "mission") {
             // A file we could not read nor set aside is never written over.
             campagneGardee = attente.etat != CampagneLue::Etat::intouchable;
@@ -212,6 +213,7 @@ void FrmBase::FinCombat() {
     // A level chosen during the battle is now the one in effect.
     combatEnCours = false;
     niveauCombat = niveau;
+    amiCombat = contreAmi;
     AfficheNiveau();
 }
 

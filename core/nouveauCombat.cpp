@@ -13,6 +13,7 @@ void FrmBase::NouveauCombat() {
     for (int32_t k = 1; k <= 5; ++k) navirePose[k] = 0;
     // A level chosen during a game takes effect here, at the next battle.
     niveauCombat = niveau;
+    amiCombat = ami != nullptr;
     combatEnCours = true;
     journalEnnemi.Efface();
     AfficheNiveau();

@@ -7,8 +7,12 @@
 #include "core/ami.h"
 #include "core/frmBase.h"
 #include "core/navires.h"
+#include "platform/langue.h"
+#include "shell/frmAmi.h"
 #include "shell/frmMess.h"
 #include "shell/modVorn.h"
+#include "shell/palmares.h"
+#include "shell/preferences.h"
 
 namespace vorn {
 
@@ -17,10 +21,10 @@ std::optional<DemandeAmi> demandeAmiDepart;
 namespace {
 
 // The status line's own capitals.
-constexpr const char* texteAttente = "ATTENTE DE VOTRE AMI";
-constexpr const char* texteVise = "VOTRE AMI VISE";
-constexpr const char* textePerdue = "LIAISON PERDUE  ATTENTE DE VOTRE AMI";
-constexpr const char* texteRetablie = "LIAISON RETABLIE";
+constexpr const char* texteAttente = plat::NS_("ATTENTE DE VOTRE AMI");
+constexpr const char* texteVise = plat::NS_("VOTRE AMI VISE");
+constexpr const char* textePerdue = plat::NS_("LIAISON PERDUE  ATTENTE DE VOTRE AMI");
+constexpr const char* texteRetablie = plat::NS_("LIAISON RETABLIE");
 
 // Seconds the friend's fleet is awaited once the battle is over.
 constexpr double delaiRevelation = 30;
@@ -59,19 +63,21 @@ bool AttendConnexion(Ami& a, const DemandeAmi& d) {
             const auto adresses = a.Adresses();
             std::string liste;
             for (const std::string& ad : adresses) liste += (liste.empty() ? "" : ", ") + ad;
-            std::printf("QuelVorn : en attente d'un ami sur le port %u, code %s ; adresses : %s\n",
-                        unsigned(a.port()), a.code().c_str(), liste.empty() ? "aucune" : liste.c_str());
+            std::printf(plat::Tr("QuelVorn : en attente d'un ami sur le port %u, code %s ; adresses : %s\n"),
+                        unsigned(a.port()), a.code().c_str(),
+                        liste.empty() ? plat::Tr("aucune") : liste.c_str());
             std::fflush(stdout);
-            texte = "Attente de votre ami\r\nport " + std::to_string(a.port()) + ", code " + a.code() +
+            texte = TexteAvec(plat::TrLignes("Attente de votre ami\nport %s, code %s"),
+                              {std::to_string(a.port()), a.code()}) +
                     (adresses.empty() ? "" : "\r\n" + adresses.front());
         } else {
-            texte = "Connexion à votre ami\r\n" + plat::TexteAdresse(d.adresse);
+            texte = plat::TrLignes("Connexion à votre ami\n") + plat::TexteAdresse(d.adresse);
         }
         // The dialog closes by itself once the friend is here, or the attempt failed.
         a.surChangement = [&a] {
             if (a.etat() != Ami::Etat::attente && frmMess) frmMess->Bout_Click(2);
         };
-        AfficheMess(texte, "Annuler", "");
+        AfficheMess(texte, plat::TrBouton("Annuler"), "");
         a.surChangement = nullptr;
         if (a.etat() == Ami::Etat::attente) {
             a.Quitte();
@@ -82,12 +88,13 @@ bool AttendConnexion(Ami& a, const DemandeAmi& d) {
         const std::string t = TexteFinAmi(a);
         if (!t.empty()) {
             Trace(t);
-            AfficheMess(t, "OK", "");
+            AfficheMess(t, plat::TrBouton("OK"), "");
         }
         return false;
     }
-    Trace("liaison établie avec " + std::string(d.attendre ? "un ami" : plat::TexteAdresse(d.adresse)) +
-          ", code " + a.code());
+    Trace(
+        TexteAvec(plat::Tr("liaison établie avec %s, code %s"),
+                  {d.attendre ? std::string(plat::Tr("un ami")) : plat::TexteAdresse(d.adresse), a.code()}));
     return true;
 }
 
@@ -159,20 +166,22 @@ void Revelation(FrmBase& f, const Ami& a) {
     if (!s.verdict()) {
         f.issueAmi = f.etat == Etat::Aucun ? IssueAmi::abandon : IssueAmi::nonVerifiee;
         if (f.etat != Etat::Aucun && a.etat() != Ami::Etat::finie) {
-            const std::string t = "Votre ami n'a pas montré sa flotte : la partie ne compte pas.";
+            const std::string t =
+                plat::TrLignes("Votre ami n'a pas montré sa flotte :\nla partie ne compte pas.");
             Trace(t);
-            AfficheMess(t, "OK", "");
+            AfficheMess(t, plat::TrBouton("OK"), "");
         }
         return;
     }
     if (s.verdict()->type == Verdict::Type::honnete) {
         f.issueAmi = gagnee ? IssueAmi::victoire : IssueAmi::defaite;
-        Trace(gagnee ? "victoire, flotte de l'ami vérifiée" : "défaite, flotte de l'ami vérifiée");
+        Trace(gagnee ? plat::Tr("victoire, flotte de l'ami vérifiée")
+                     : plat::Tr("défaite, flotte de l'ami vérifiée"));
     } else {
         f.issueAmi = IssueAmi::triche;
         const std::string t = TexteTriche(*s.verdict());
         Trace(t);
-        AfficheMess(t, "OK", "");
+        AfficheMess(t, plat::TrBouton("OK"), "");
     }
     // Where its ships were: after a defeat the sweep shows them, as it shows the computer's.
     const Disposition& d = *s.leurFlotte();
@@ -198,9 +207,9 @@ void FrmBase::SurveilleAmi() {
     if (e != avant) {
         if (e == Ami::Etat::perdue && !finie) {
             texteAvantPerte = texteAffiche;
-            AfficheTexte(textePerdue);
+            AfficheTexte(plat::TrStatut(textePerdue));
         } else if (e == Ami::Etat::enLigne && avant == Ami::Etat::perdue && !finie) {
-            AfficheTexte(texteRetablie);
+            AfficheTexte(plat::TrStatut(texteRetablie));
             if (!texteAvantPerte.empty()) AfficheTexte(texteAvantPerte);
         } else if (e == Ami::Etat::finie) {
             // After the battle, only the friend's leave is worth a word, or a loss before its fleet was
@@ -209,7 +218,7 @@ void FrmBase::SurveilleAmi() {
             const std::string t = dire ? TexteFinAmi(*ami) : std::string();
             if (!t.empty()) {
                 Trace(t);
-                AfficheMess(t, "OK", "");
+                AfficheMess(t, plat::TrBouton("OK"), "");
             }
             // A battle already over stays on the board until the player leaves it.
             if (etat != Etat::Victoire && etat != Etat::Defaite) etat = Etat::Aucun;
@@ -220,7 +229,7 @@ void FrmBase::SurveilleAmi() {
 
 bool FrmBase::AttendTirAmi() {
     const Seance& s = ami->seance();
-    if (s.leursTirs().size() <= tirsAmiVus) AfficheTexte(texteVise);
+    if (s.leursTirs().size() <= tirsAmiVus) AfficheTexte(plat::TrStatut(texteVise));
     return AttendQue(*this, [&] { return s.leursTirs().size() > tirsAmiVus; });
 }
 
@@ -262,36 +271,50 @@ void FrmBase::BatailleAmi(std::unique_ptr<Ami> a) {
     tirsAmiVus = 0;
     issueAmi.reset();
     const Lien lien(*this, a.get());
-    const Seance& s = a->seance();
     if (!a->reprise()) {
         etatAmiVu = static_cast<uint8_t>(a->etat());
     } else {
         // Taken up after this game was killed: the loss is said once the board is back, the return when it
         // comes.
-        Trace("partie reprise, code " + a->code());
+        Trace(TexteAvec(plat::Tr("partie reprise, code %s"), {a->code()}));
         etatAmiVu = static_cast<uint8_t>(Ami::Etat::perdue);
         texteAvantPerte.clear();
     }
+    // One battle, then as many return matches as both players want, on the same link.
+    for (;;) {
+        if (!UneBatailleAmi(*a)) return;
+        if (!Revanche(*a)) break;
+        RemiseFinPartie();
+        etat = Etat::Preparation;
+        RemetFlotte();
+        tirsAmiVus = 0;
+        issueAmi.reset();
+    }
+    AttendEtat({Etat::Aucun});
+    if (!issueAmi) issueAmi = IssueAmi::abandon;
+}
 
+bool FrmBase::UneBatailleAmi(Ami& a) {
+    const Seance& s = a.seance();
     if (!s.notrePret()) {
         NouveauCombat();
         AttendEtat({Etat::Aucun, Etat::TirEnnemi});
-        if (etat == Etat::Aucun) return;
-        a->Pret(DispositionDe(grilleJoueur));
+        if (etat == Etat::Aucun) return false;
+        a.Pret(DispositionDe(grilleJoueur));
     } else {
         RestaureBataille(*this, s);
-        if (etat == Etat::Aucun) return;
-        if (a->etat() == Ami::Etat::perdue && etatAmiVu == static_cast<uint8_t>(Ami::Etat::perdue))
-            AfficheTexte(textePerdue);
+        if (etat == Etat::Aucun) return false;
+        if (a.etat() == Ami::Etat::perdue && etatAmiVu == static_cast<uint8_t>(Ami::Etat::perdue))
+            AfficheTexte(plat::TrStatut(textePerdue));
     }
     if (!s.nousDabord()) {
-        if (!s.leurPret()) AfficheTexte(texteAttente);
-        if (!AttendQue(*this, [&s] { return s.nousDabord().has_value(); })) return;
+        if (!s.leurPret()) AfficheTexte(plat::TrStatut(texteAttente));
+        if (!AttendQue(*this, [&s] { return s.nousDabord().has_value(); })) return false;
     }
     // Our shot on its way when this game was killed: its answer, drawn as it falls.
     if (s.tirEnVol() && s.tirEnVolNotre()) {
         const Cellule c = *s.tirEnVol();
-        if (!AttendReponseAmi(c, s.nosTirs().size())) return;
+        if (!AttendReponseAmi(c, s.nosTirs().size())) return false;
         grilleEnnemi[c.x][c.y] = -1;
         Sprite(s.nosTirs().back().issue == Issue::eau ? zones::planche::rate : zones::planche::touche,
                pctEcranD, 8 + 32 * c.x, 3 + 32 * c.y);
@@ -304,8 +327,8 @@ void FrmBase::BatailleAmi(std::unique_ptr<Ami> a) {
         const size_t vus = tirsAmiVus;
         const bool nous = *s.nousDabord() ? s.nosTirs().size() <= vus : s.nosTirs().size() < vus;
         if (nous) {
-            AfficheTexte("A VOUS");
-            if (etat == Etat::Aucun) return;
+            AfficheTexte(plat::TrStatut("A VOUS"));
+            if (etat == Etat::Aucun) return false;
             etat = Etat::TourJoueur;
         } else {
             etat = Etat::TirEnnemi;
@@ -315,10 +338,99 @@ void FrmBase::BatailleAmi(std::unique_ptr<Ami> a) {
         const bool gagnee = !s.nosTirs().empty() && s.nosTirs().back().issue == Issue::fin;
         RestaureFin(*this, gagnee);
     }
-    if (etat == Etat::Victoire || etat == Etat::Defaite) Revelation(*this, *a);
+    if (etat == Etat::Victoire || etat == Etat::Defaite) Revelation(*this, a);
+    // Only a battle whose reveal checked out counts, apart from the computer's levels.
+    if (issueAmi == IssueAmi::victoire || issueAmi == IssueAmi::defaite)
+        EnregistreAmi(issueAmi == IssueAmi::victoire);
     colSatellite = -10;
-    AttendEtat({Etat::Aucun});
-    if (!issueAmi) issueAmi = IssueAmi::abandon;
+    return true;
+}
+
+bool FrmBase::Revanche(Ami& a) {
+    const Seance& s = a.seance();
+    // Asked once the fleets are shown, while the friend is still there.
+    if ((issueAmi != IssueAmi::victoire && issueAmi != IssueAmi::defaite) || a.etat() != Ami::Etat::enLigne ||
+        s.phase() != Seance::Phase::finie)
+        return false;
+    if (premierPlan) setToujoursDessus(false);
+    // The friend leaving meanwhile answers the question for the player.
+    a.surChangement = [&a] {
+        if (a.etat() != Ami::Etat::enLigne && frmMess) frmMess->Bout_Click(1);
+    };
+    const int32_t r = DemandeMess(plat::TrLignes("Une revanche contre\nvotre ami ?"), plat::TrBouton("Oui"),
+                                  plat::TrBouton("Non"));
+    a.surChangement = nullptr;
+    if (premierPlan) setToujoursDessus(true);
+    // Its leave, while the question was up, is said now.
+    SurveilleAmi();
+    if (a.etat() != Ami::Etat::enLigne || s.phase() != Seance::Phase::finie) return false;
+    if (r != 0) {
+        // No return match: the friend is told we left; the battle stays on the board until the player leaves
+        // it.
+        a.Quitte();
+        etatAmiVu = static_cast<uint8_t>(a.etat());
+        return false;
+    }
+    Trace(plat::Tr("revanche demandée"));
+    a.Revanche();
+    AfficheTexte(plat::TrStatut(texteAttente));
+    if (!AttendQue(*this,
+                   [&] { return s.phase() == Seance::Phase::preparation || a.etat() == Ami::Etat::finie; }))
+        return false;
+    if (s.phase() != Seance::Phase::preparation) return false;
+    Trace(plat::Tr("revanche acceptée"));
+    return true;
+}
+
+void FrmBase::PartieContreAmi() {
+    FrmAmi::Mode mode = FrmAmi::Mode::choix;
+    std::string champ = adresseAmi;
+    for (;;) {
+        auto f = std::make_unique<FrmAmi>(mode, champ);
+        if (premierPlan) setToujoursDessus(false);
+        f->ShowModal();
+        if (premierPlan) setToujoursDessus(true);
+        champ = f->adresse;
+        // The last address a join was tried with is the next one's.
+        if (f->mode() == FrmAmi::Mode::connexion && f->adresse != adresseAmi) {
+            adresseAmi = f->adresse;
+            EcritPreferences(PreferencesActuelles());
+        }
+        switch (f->issue) {
+            case FrmAmi::Issue::annulee:
+                return;
+            case FrmAmi::Issue::invalide: {
+                const std::string t =
+                    TexteAvec(plat::TrLignes("Cette adresse ne se lit pas :\n%s\nTapez adresse ou "
+                                             "adresse:port,\nIPv6 entre crochets."),
+                              {f->adresseRefusee});
+                f.reset();
+                AfficheMess(t, plat::TrBouton("OK"), "");
+                mode = FrmAmi::Mode::rejoindre;
+                continue;
+            }
+            case FrmAmi::Issue::echec: {
+                const std::string t = TexteFinAmi(*f->ami);
+                mode = f->mode() == FrmAmi::Mode::connexion ? FrmAmi::Mode::rejoindre : FrmAmi::Mode::choix;
+                f.reset();
+                if (!t.empty()) {
+                    Trace(t);
+                    AfficheMess(t, plat::TrBouton("OK"), "");
+                }
+                continue;
+            }
+            case FrmAmi::Issue::ami:
+                break;
+        }
+        std::unique_ptr<Ami> a = std::move(f->ami);
+        const bool attendait = f->mode() == FrmAmi::Mode::attente;
+        f.reset();
+        if (!a->reprise())
+            Trace(TexteAvec(plat::Tr("liaison établie avec %s, code %s"),
+                            {attendait ? std::string(plat::Tr("un ami")) : champ, a->code()}));
+        BatailleAmi(std::move(a));
+        return;
+    }
 }
 
 }  // namespace vorn

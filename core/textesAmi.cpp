@@ -1,10 +1,25 @@
 // What the player is told of a game with a friend: every text of the network in one place.
+#include <initializer_list>
 #include <string>
 
 #include "core/ami.h"
+#include "platform/langue.h"
 #include "shell/palmares.h"
 
 namespace vorn {
+
+namespace {}  // namespace
+
+std::string TexteAvec(std::string modele, std::initializer_list<std::string> valeurs) {
+    size_t depuis = 0;
+    for (const std::string& v : valeurs) {
+        const size_t p = modele.find("%s", depuis);
+        if (p == std::string::npos) break;
+        modele.replace(p, 2, v);
+        depuis = p + v.size();
+    }
+    return modele;
+}
 
 namespace {
 
@@ -12,42 +27,42 @@ std::string NomCase(Cellule c) {
     return std::string(1, char('A' + c.x)) + std::to_string(c.y + 1);
 }
 
-const char* TexteFaute(Faute f) {
+std::string TexteFaute(Faute f) {
     switch (f) {
         case Faute::ligneTropLongue:
-            return "La liaison est coupée : votre ami a envoyé un message trop long.";
+            return plat::TrLignes("La liaison est coupée :\nvotre ami a envoyé\nun message trop long.");
         case Faute::octetInterdit:
         case Faute::ligneMalFormee:
         case Faute::messageInconnu:
         case Faute::champsInvalides:
-            return "La liaison est coupée : votre ami a envoyé un message illisible.";
+            return plat::TrLignes("La liaison est coupée :\nvotre ami a envoyé\nun message illisible.");
         case Faute::horsGrille:
-            return "La liaison est coupée : votre ami a tiré hors de la grille.";
+            return plat::TrLignes("La liaison est coupée :\nvotre ami a tiré\nhors de la grille.");
         case Faute::horsTour:
-            return "La liaison est coupée : votre ami a joué hors de son tour.";
+            return plat::TrLignes("La liaison est coupée :\nvotre ami a joué\nhors de son tour.");
         case Faute::repete:
-            return "La liaison est coupée : votre ami a répété un coup.";
+            return plat::TrLignes("La liaison est coupée :\nvotre ami a répété un coup.");
         case Faute::reponseIncoherente:
-            return "La liaison est coupée : votre ami a répondu de travers.";
+            return plat::TrLignes("La liaison est coupée :\nvotre ami a répondu de travers.");
         case Faute::tirageFausse:
-            return "Votre ami a tenté de fausser le tirage du premier joueur.";
+            return plat::TrLignes("Votre ami a tenté de fausser\nle tirage du premier joueur.");
         case Faute::repriseImpossible:
         case Faute::codeInconnu:
-            return "La partie ne peut pas reprendre : votre ami ne l'a plus.";
+            return plat::TrLignes("La partie ne peut pas reprendre :\nvotre ami ne l'a plus.");
         case Faute::aucune:
             break;
     }
-    return "La liaison avec votre ami est coupée.";
+    return plat::TrLignes("La liaison avec votre ami\nest coupée.");
 }
 
 const char* Reponse(Issue i) {
     switch (i) {
         case Issue::eau:
-            return "« à l'eau »";
+            return plat::Tr("« à l'eau »");
         case Issue::touche:
-            return "« touché »";
+            return plat::Tr("« touché »");
         case Issue::fin:
-            return "« flotte détruite »";
+            return plat::Tr("« flotte détruite »");
     }
     return "";
 }
@@ -55,11 +70,11 @@ const char* Reponse(Issue i) {
 const char* Verite(Issue i) {
     switch (i) {
         case Issue::eau:
-            return "c'était l'eau";
+            return plat::Tr("c'était l'eau");
         case Issue::touche:
-            return "un navire y était";
+            return plat::Tr("un navire y était");
         case Issue::fin:
-            return "c'était sa dernière case";
+            return plat::Tr("c'était sa dernière case");
     }
     return "";
 }
@@ -72,43 +87,48 @@ std::string TexteFinAmi(const Ami& a) {
         case FinAmi::annulee:
             return "";
         case FinAmi::personne:
-            return "Personne n'attend à cette adresse.";
+            return plat::TrLignes("Personne n'attend\nà cette adresse.");
         case FinAmi::injoignable:
-            return "Cette adresse ne répond pas : pas de réseau, ou pas de chemin jusqu'à elle.";
+            return plat::TrLignes(
+                "Cette adresse ne répond pas :\npas de réseau, ou pas de chemin\njusqu'à elle.");
         case FinAmi::ecouteImpossible:
-            return "Impossible d'attendre sur le port " + std::to_string(a.port()) + " : il est déjà pris.";
+            return TexteAvec(plat::TrLignes("Impossible d'attendre\nsur le port %s :\nil est déjà pris."),
+                             {std::to_string(a.port())});
         case FinAmi::refusEnCours:
-            return "Une partie est déjà en cours à cette adresse.";
+            return plat::TrLignes("Une partie est déjà en cours\nà cette adresse.");
         case FinAmi::refusVersion:
-            return "Votre ami a la version " + a.versionAmi() + " du jeu (protocole " +
-                   std::to_string(a.protocoleAmi()) + "), vous la version " + std::string(VersionJeu()) +
-                   " (protocole " + std::to_string(versionProtocole) + ").";
+            return TexteAvec(
+                plat::TrLignes(
+                    "Votre ami a la version %s du jeu\n(protocole %s), vous la version %s\n(protocole %s)."),
+                {a.versionAmi(), std::to_string(a.protocoleAmi()), std::string(VersionJeu()),
+                 std::to_string(versionProtocole)});
         case FinAmi::faute:
             return TexteFaute(a.faute());
         case FinAmi::engorgee:
-            return "La liaison est coupée : votre ami ne lit plus rien.";
+            return plat::TrLignes("La liaison est coupée :\nvotre ami ne lit plus rien.");
         case FinAmi::amiParti:
-            return "Votre ami a quitté la partie";
+            return plat::TrLignes("Votre ami a quitté la partie");
         case FinAmi::pasRevenu:
-            return "Votre ami n'est pas revenu : la partie est abandonnée.";
+            return plat::TrLignes("Votre ami n'est pas revenu :\nla partie est abandonnée.");
         case FinAmi::cryptoIndisponible:
-            return "Jeu en réseau impossible : la bibliothèque libsodium manque.";
+            return plat::TrLignes("Jeu en réseau impossible :\nla bibliothèque libsodium manque.");
     }
     return "";
 }
 
 std::string TexteTriche(const Verdict& v) {
-    const std::string debut = "Votre ami a triché : ";
     switch (v.type) {
         case Verdict::Type::honnete:
             return "";
         case Verdict::Type::flotteImpossible:
-            return debut + "la flotte qu'il montre est impossible.";
+            return plat::TrLignes("Votre ami a triché :\nla flotte qu'il montre\nest impossible.");
         case Verdict::Type::engagementFaux:
-            return debut + "ce n'est pas la flotte qu'il avait engagée.";
+            return plat::TrLignes("Votre ami a triché :\nce n'est pas la flotte\nqu'il avait engagée.");
         case Verdict::Type::reponseFausse:
-            return debut + "à votre tir n° " + std::to_string(v.rang) + " (" + NomCase(v.c) +
-                   "), il a répondu " + Reponse(v.donnee) + " alors que " + Verite(v.vraie) + ".";
+            return TexteAvec(
+                plat::TrLignes(
+                    "Votre ami a triché :\nà votre tir n° %s (%s),\nil a répondu %s\nalors que %s."),
+                {std::to_string(v.rang), NomCase(v.c), Reponse(v.donnee), Verite(v.vraie)});
     }
     return "";
 }

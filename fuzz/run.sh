@@ -18,7 +18,7 @@ c1=$!
 clang++ "${drapeaux[@]}" fuzz/fuzz_reglage.cpp shell/lecteurReglage.cpp -o "$dossier/fuzz_reglage" &
 c2=$!
 # The readers' messages go through the catalogue (platform/langue.cpp, glibc's gettext).
-clang++ "${drapeaux[@]}" fuzz/fuzz_options.cpp shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp \
+clang++ "${drapeaux[@]}" fuzz/fuzz_options.cpp shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp platform/adresse.cpp \
     platform/fichiers.cpp platform/langue.cpp -o "$dossier/fuzz_options" &
 c3=$!
 clang++ "${drapeaux[@]}" fuzz/fuzz_campagne.cpp campaign/sauvegarde.cpp shell/fichierCles.cpp \

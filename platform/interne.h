@@ -78,6 +78,7 @@ void montreBulleDue();
 void dessineBulle(const Forme& f, Image& im);
 // A key event to the window that takes it (platform/clavier.cpp).
 void traiteClavier(const SDL_Event& ev);
+void traiteTexte(const SDL_Event& ev);
 // Under X11, waits up to that long (-1: no limit) for the server or a second copy's request; false when
 // there is no X window to watch.
 bool AttendEcranX(int millisecondes);

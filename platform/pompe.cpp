@@ -42,6 +42,9 @@ void DoEvents() {
             case SDL_KEYDOWN:
                 interne::traiteClavier(ev);
                 break;
+            case SDL_TEXTINPUT:
+                interne::traiteTexte(ev);
+                break;
             default:
                 break;
         }

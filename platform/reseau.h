@@ -11,19 +11,9 @@
 #include <string_view>
 #include <vector>
 
-namespace plat {
+#include "platform/adresse.h"
 
-// Where to join a friend: a name or an address (IPv6 without its brackets), and a port.
-struct AdresseReseau {
-    std::string hote;
-    uint16_t port = 0;
-    bool operator==(const AdresseReseau&) const = default;
-};
-// "address" or "address:port": IPv4, IPv6 in brackets ("[::1]:62002"; bare, without a port, also taken), or a
-// host name. nullopt when malformed, the port out of 1..65535 included.
-std::optional<AdresseReseau> LitAdresse(std::string_view texte, uint16_t portParDefaut);
-// As a player types it back: IPv6 in brackets.
-std::string TexteAdresse(const AdresseReseau& a);
+namespace plat {
 
 // Why a connection ended or never was.
 enum class FinLiaison : uint8_t {

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <vector>
 
+#include "platform/langue.h"
 #include "shell/modVorn.h"
 
 namespace vorn {
@@ -26,18 +27,18 @@ bool Chiffres(std::string_view s) {
 }  // namespace
 
 std::string TexteAide() {
-    return "Usage : quelvorn [--attendre [PORT] | --rejoindre ADRESSE[:PORT]]\n"
-           "\n"
-           "Bataille navale contre l'ordinateur, ou contre un ami en réseau.\n"
-           "\n"
-           "  --attendre [PORT]           attend un ami sur ce port (" +
-           std::to_string(portParDefaut) +
-           " sans PORT)\n"
-           "  --rejoindre ADRESSE[:PORT]  rejoint un ami qui attend : adresse IPv4, IPv6 entre crochets\n"
-           "                              ([::1]:" +
-           std::to_string(portParDefaut) +
-           ") ou nom de machine\n"
-           "  --help                      affiche cette aide\n";
+    const std::string port = std::to_string(portParDefaut);
+    return TexteAvec(
+        plat::Tr(
+            "Usage : quelvorn [--attendre [PORT] | --rejoindre ADRESSE[:PORT]]\n"
+            "\n"
+            "Bataille navale contre l'ordinateur, ou contre un ami en réseau.\n"
+            "\n"
+            "  --attendre [PORT]           attend un ami sur ce port (%s sans PORT)\n"
+            "  --rejoindre ADRESSE[:PORT]  rejoint un ami qui attend : adresse IPv4, IPv6 entre crochets\n"
+            "                              ([::1]:%s) ou nom de machine\n"
+            "  --help                      affiche cette aide\n"),
+        {port, port});
 }
 
 LigneCommande LitLigneCommande(std::span<const std::string_view> a) {
@@ -56,10 +57,11 @@ LigneCommande LitLigneCommande(std::span<const std::string_view> a) {
             o = o.substr(0, egal);
         }
         if (o == "--help" || o == "-h") {
-            if (valeur) return refuse("--help ne prend pas de valeur");
+            if (valeur) return refuse(plat::Tr("--help ne prend pas de valeur"));
             l.aide = true;
         } else if (o == "--attendre" || o == "--rejoindre") {
-            if (l.ami) return refuse("une seule partie en réseau à la fois : --attendre ou --rejoindre");
+            if (l.ami)
+                return refuse(plat::Tr("une seule partie en réseau à la fois : --attendre ou --rejoindre"));
             const bool attendre = o == "--attendre";
             // The port of --attendre is optional: a next argument that is a number is taken for it.
             if (!valeur && i + 1 < a.size() && (!attendre || Chiffres(a[i + 1]))) valeur = a[++i];
@@ -68,25 +70,29 @@ LigneCommande LitLigneCommande(std::span<const std::string_view> a) {
             if (attendre) {
                 if (valeur) {
                     const auto p = Port(*valeur);
-                    if (!p) return refuse("port invalide : « " + std::string(*valeur) + " » (1 à 65535)");
+                    if (!p)
+                        return refuse(TexteAvec(plat::Tr("port invalide : « %s » (1 à 65535)"),
+                                                {std::string(*valeur)}));
                     d.port = *p;
                 }
             } else {
-                if (!valeur) return refuse("--rejoindre demande une adresse");
+                if (!valeur) return refuse(plat::Tr("--rejoindre demande une adresse"));
                 const auto ad = plat::LitAdresse(*valeur, portParDefaut);
-                if (!ad) return refuse("adresse invalide : « " + std::string(*valeur) + " »");
+                if (!ad)
+                    return refuse(TexteAvec(plat::Tr("adresse invalide : « %s »"), {std::string(*valeur)}));
                 d.adresse = *ad;
                 d.port = ad->port;
             }
             l.ami = d;
         } else {
-            return refuse("option inconnue : « " + std::string(a[i]) + " »");
+            return refuse(TexteAvec(plat::Tr("option inconnue : « %s »"), {std::string(a[i])}));
         }
     }
     return l;
 }
 
 int MainLigne(int argc, char** argv) {
+    PrendLangue();
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const LigneCommande l = LitLigneCommande(arguments);
@@ -99,7 +105,7 @@ int MainLigne(int argc, char** argv) {
         return 0;
     }
     demandeAmiDepart = l.ami;
-    return Main();
+    return Main(true);
 }
 
 }  // namespace vorn

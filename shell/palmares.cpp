@@ -44,6 +44,10 @@ constexpr std::array<CompteurNiveau, 6> compteursNiveau{{{"combats_gagnes", &Sco
                                                          {"campagnes_gagnees", &ScoresNiveau::campagnesGagnees},
                                                          {"campagnes_perdues", &ScoresNiveau::campagnesPerdues},
                                                          {"escadres_battues", &ScoresNiveau::escadresBattues}}};
+// Against friends, apart from the levels; absent from the files of before them.
+using CompteurAmi = Compteur;
+constexpr std::array<CompteurAmi, 2> compteursAmis{{{"amis_gagnes", &Palmares::amisGagnes},
+                                                    {"amis_perdus", &Palmares::amisPerdus}}};
 struct AutreNiveau {
     std::string_view suffixe;
     ScoresNiveau Palmares::*scores;
@@ -120,6 +124,10 @@ void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres, Niveau n) {
     else CompteCampagneDans(p, gagnee, escadres);
 }
 
+void CompteAmi(Palmares& p, bool gagne) {
+    Ajoute(gagne ? p.amisGagnes : p.amisPerdus, 1);
+}
+
 ScoresNiveau ScoresDe(const Palmares& p, Niveau n) {
     if (n == Niveau::facile) return p.facile;
     if (n == Niveau::difficile) return p.difficile;
@@ -162,6 +170,14 @@ std::optional<Palmares> DecodePalmares(std::string_view texte) {
             (p.*n.scores).*c.valeur = *v;
         }
     for (const std::string& nom : nomsNiveaux) noms.push_back(nom);
+    for (const CompteurAmi& c : compteursAmis) {
+        const auto it = std::find_if(cles->begin(), cles->end(), [&](const Cle& k) { return k.nom == c.nom; });
+        noms.push_back(c.nom);
+        if (it == cles->end()) continue;
+        const auto v = Nombre(it->valeur);
+        if (!v) return std::nullopt;
+        p.*c.valeur = *v;
+    }
     p.autres = AutresCles(*cles, noms);
     return p;
 }
@@ -172,9 +188,11 @@ std::string EncodePalmares(const Palmares& p) {
     for (const AutreNiveau& n : autresNiveaux)
         for (const CompteurNiveau& c : compteursNiveau)
             cles.push_back({std::string(c.nom) + std::string(n.suffixe), std::to_string((p.*n.scores).*c.valeur)});
+    for (const CompteurAmi& c : compteursAmis) cles.push_back({std::string(c.nom), std::to_string(p.*c.valeur)});
     cles.insert(cles.end(), p.autres.begin(), p.autres.end());
     return AssembleCles(
-        {"QuelVorn : les états de service du commandant, au niveau Normal ; _facile et _difficile : aux deux autres.",
+        {"QuelVorn : les états de service du commandant, au niveau Normal ; _facile et _difficile : aux deux autres ;",
+         "amis_gagnes et amis_perdus : les combats contre un ami en réseau.",
          "moins_de_tirs : vos tirs dans le combat simple gagné le plus vite (0 : aucun encore).",
          "Effacer ce fichier remet tout à zéro."},
         cles);
@@ -223,6 +241,10 @@ void EnregistreCombat(bool gagne, uint32_t tirs, Niveau n) {
 
 void EnregistreCampagne(bool gagnee, uint32_t escadres, Niveau n) {
     Enregistre([&](Palmares& p) { CompteCampagne(p, gagnee, escadres, n); });
+}
+
+void EnregistreAmi(bool gagne) {
+    Enregistre([&](Palmares& p) { CompteAmi(p, gagne); });
 }
 
 std::string_view VersionJeu() {

@@ -202,6 +202,10 @@ void Pair::Tourne(double maintenant) {
     if (fd_ < 0) return;
     Lit();
     if (fd_ < 0) return;
+    if (revanche && seance.phase() == Seance::Phase::finie) {
+        revanche = false;
+        seance.Revanche();
+    }
     if (pretAuto && seance.phase() == Seance::Phase::preparation && !seance.notrePret()) seance.Pret(flotte_);
     if (!seance.NotreTour()) tourDepuis_.reset();
     if (seance.NotreTour() && !tourDepuis_) tourDepuis_ = maintenant;

@@ -42,6 +42,7 @@ class Pair {
     double visee = 0;          // seconds it aims before each shot
     bool muet = false;         // sends nothing at all, keep-alives included
     bool accepte = true;       // listening, takes a game that joins
+    bool revanche = false;     // asks for a return match once both fleets are shown (then clears itself)
     // Each line the session would send goes through it first: another line, or nullopt to drop it.
     std::function<std::optional<std::string>(const std::string&)> filtre;
     // Greets with this line instead of the session's BONJOUR (another version...).

@@ -1,12 +1,19 @@
 // A battle against a friend, headless: the real game, on the virtual clock, against a scripted friend on the
 // loopback that answers whenever the game waits. Whole battles, lies, garbage, silence, drops and resumes.
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <filesystem>
 
 #include "core/ami.h"
-#include "platform/crypto.h"
 #include "platform/clavier.h"
+#include "platform/crypto.h"
 #include "platform/horloge.h"
+#include "shell/frmAmi.h"
 #include "shell/frmMess.h"
+#include "shell/palmares.h"
+#include "shell/preferences.h"
 #include "tests/harnais.h"
 #include "tests/pair.h"
 
@@ -15,6 +22,33 @@ namespace {
 
 const Disposition flotteAmi = FlotteDe({"..4.3.2.1", "..4.3.2.1", "....3.2.1", "......2.1", "........1",
                                         ".........", ".........", "5........", "5........"});
+
+// Something accepts a connection on that port of the loopback, IPv4 or IPv6.
+bool QuelquUnEcoute(uint16_t port) {
+    for (const bool v6 : {false, true}) {
+        const int fd = ::socket(v6 ? AF_INET6 : AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        if (fd < 0) continue;
+        sockaddr_storage a{};
+        socklen_t n = 0;
+        if (v6) {
+            auto* a6 = reinterpret_cast<sockaddr_in6*>(&a);
+            a6->sin6_family = AF_INET6;
+            a6->sin6_port = htons(port);
+            a6->sin6_addr = in6addr_loopback;
+            n = sizeof *a6;
+        } else {
+            auto* a4 = reinterpret_cast<sockaddr_in*>(&a);
+            a4->sin_family = AF_INET;
+            a4->sin_port = htons(port);
+            a4->sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+            n = sizeof *a4;
+        }
+        const bool ok = ::connect(fd, reinterpret_cast<sockaddr*>(&a), n) == 0;
+        ::close(fd);
+        if (ok) return true;
+    }
+    return false;
+}
 
 void ClicAlerte() {
     ClicBase(171 + 203 + 26, 203 + 1 + 24);
@@ -55,10 +89,19 @@ class ContreUnAmi : public ScenarioTextes {
     void Joue() {
         if (pair) pair->Tourne(plat::Timer());
         if (MessOuvert()) {
+            // The return-match question: declined (Escape) unless the test wants one.
+            if (frmMess->lbMess.caption().starts_with("Une revanche")) {
+                ++questionsRevanche;
+                plat::PousseTouche(*frmMess, revanche ? plat::Touche::Entree : plat::Touche::Echap);
+                if (revanche) revanche = false;
+                return;
+            }
             // The waiting dialog stays until the friend is here; every other message is read and closed.
             if (frmMess->lbBout[0].caption() != "OK") return;
-            if (messages.empty() || messages.back() != frmMess->lbMess.caption())
-                messages.push_back(frmMess->lbMess.caption());
+            // The dialog's lines read as one.
+            std::string m = frmMess->lbMess.caption();
+            for (size_t p; (p = m.find("\r\n")) != std::string::npos;) m.replace(p, 2, " ");
+            if (messages.empty() || messages.back() != m) messages.push_back(m);
             if (fermeMessages) plat::PousseTouche(*frmMess, plat::Touche::Entree);
             return;
         }
@@ -96,7 +139,8 @@ class ContreUnAmi : public ScenarioTextes {
     std::unique_ptr<Pair> pair;
     std::deque<Cellule> cibles;
     int nosTirs = 0;
-    bool alerteAuto = true, quitteALaFin = true, fermeMessages = true, pause = false;
+    bool alerteAuto = true, quitteALaFin = true, fermeMessages = true, pause = false, revanche = false;
+    int questionsRevanche = 0;
     std::vector<std::string> messages;
     std::optional<IssueAmi> issue;
     Grille grilleEnnemiFinale{};
@@ -468,6 +512,125 @@ TEST_F(ContreUnAmi, UnJeuTueEnPleinCombatReprendSaBatailleDuDisqueEtLaFinit) {
     EXPECT_TRUE(Repris());
     EXPECT_TRUE(messages.empty()) << messages.front();
     EXPECT_EQ(nosTirs, 16);
+}
+
+// The window of COMBAT with the selector on a friend, by keys alone: down to "Rejoindre un ami", an address
+// the field cannot take refused in the message dialog and kept in the field, selected; the friend's address
+// pasted over it, Enter; the battle, its count apart from the levels, a return match declined, and the
+// address remembered for the next time.
+TEST_F(ContreUnAmi, LaFenetreRejointAuClavierRefuseUneAdresseFausseEtGardeLaBonne) {
+    Preferences p;
+    p.contreAmi = true;
+    EcritPreferences(p);
+    pair = std::make_unique<Pair>(Role::hote, flotteAmi);
+    const auto navires = CasesNavires(flotteAmi);
+    cibles.assign(navires.begin(), navires.end());
+    for (int32_t i = 0; i < 81; ++i) pair->tirs.push_back({i % 9, i / 9});
+    const std::string adresse = "127.0.0.1:" + std::to_string(pair->port());
+    const auto fenetre = [](FrmAmi::Mode m) {
+        return [m] { return frmAmi && frmAmi->visible() && frmAmi->mode() == m; };
+    };
+    std::string champRevenu;
+    bool choisiAuRetour = false;
+    Quand(MenuOuvert, [] { ClicMenu(0); });
+    Quand(fenetre(FrmAmi::Mode::choix), [] {
+        EXPECT_EQ(frmAmi->lbLignes[size_t(frmAmi->focus())].caption(), "Attendre un ami");
+        plat::PousseTouche(*frmAmi, plat::Touche::Bas);
+        plat::PousseTouche(*frmAmi, plat::Touche::Entree);
+    });
+    Quand(fenetre(FrmAmi::Mode::rejoindre), [] {
+        plat::PousseTexte(*frmAmi, "[::1");
+        plat::PousseTouche(*frmAmi, plat::Touche::Entree);
+    });
+    Quand(fenetre(FrmAmi::Mode::rejoindre), [&] {
+        champRevenu = frmAmi->adresse;
+        // Selected, as a field taking the keyboard is: what comes next replaces it.
+        choisiAuRetour = frmAmi->champChoisi();
+        // A clipboard of several lines: its first only.
+        plat::FixePressePapiers(adresse + "\nla suite du presse-papiers");
+        plat::PousseTouche(*frmAmi, plat::Touche::V, true);
+        plat::PousseTouche(*frmAmi, plat::Touche::Entree);
+    });
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    EXPECT_EQ(champRevenu, "[::1");
+    EXPECT_TRUE(choisiAuRetour);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0],
+              "Cette adresse ne se lit pas : [::1 Tapez adresse ou adresse:port, IPv6 entre crochets.");
+    EXPECT_EQ(issue, IssueAmi::victoire);
+    EXPECT_EQ(questionsRevanche, 1);
+    EXPECT_EQ(LitPreferences().adresseAmi, adresse);
+    EXPECT_TRUE(LitPreferences().contreAmi);
+    const auto palmares = LitPalmares();
+    ASSERT_TRUE(palmares);
+    EXPECT_EQ(palmares->amisGagnes, 1u);
+    EXPECT_EQ(palmares->amisPerdus, 0u);
+    for (const Niveau n : {Niveau::facile, Niveau::normal, Niveau::difficile})
+        EXPECT_EQ(ScoresDe(*palmares, n), ScoresNiveau{});
+    // The friend was told the game left: no return match.
+    EXPECT_TRUE(std::find(pair->recues.begin(), pair->recues.end(), "QUITTE") != pair->recues.end() ||
+                std::any_of(pair->recues.begin(), pair->recues.end(),
+                            [](const std::string& l) { return l.ends_with("QUITTE"); }));
+}
+
+// Waiting from the window: this machine's addresses (never the loopback), the port and the game's code;
+// Escape goes back and nothing listens any more; waiting again, the friend joins and the battle begins; a
+// return match both want starts a second battle on the same link.
+TEST_F(ContreUnAmi, LaFenetreAttendMontreCeQuIlFautTaperEtNEcouteplusUneFoisFermee) {
+    Preferences p;
+    p.contreAmi = true;
+    EcritPreferences(p);
+    setenv("QUELVORN_PORT", "0", 1);
+    std::vector<std::string> lignes;
+    uint16_t port = 0;
+    bool ecouteApres = true;
+    const auto fenetre = [](FrmAmi::Mode m) {
+        return [m] { return frmAmi && frmAmi->visible() && frmAmi->mode() == m; };
+    };
+    Quand(MenuOuvert, [] { ClicMenu(0); });
+    Quand(fenetre(FrmAmi::Mode::choix), [] { plat::PousseTouche(*frmAmi, plat::Touche::Entree); });
+    Quand(fenetre(FrmAmi::Mode::attente), [&] {
+        for (const auto& l : frmAmi->lbLignes) lignes.push_back(l.caption());
+        port = frmAmi->ami->port();
+        plat::PousseTouche(*frmAmi, plat::Touche::Echap);
+    });
+    Quand(fenetre(FrmAmi::Mode::choix), [&] {
+        ecouteApres = QuelquUnEcoute(port);
+        plat::PousseTouche(*frmAmi, plat::Touche::Entree);
+    });
+    Quand(fenetre(FrmAmi::Mode::attente), [&] {
+        pair = std::make_unique<Pair>(Role::invite, flotteAmi);
+        pair->Joint(frmAmi->ami->port());
+        const auto navires = CasesNavires(flotteAmi);
+        cibles.assign(navires.begin(), navires.end());
+        for (int32_t i = 0; i < 81; ++i) pair->tirs.push_back({i % 9, i / 9});
+        pair->revanche = true;
+        revanche = true;
+    });
+    // The second battle: the friend's fleet again, the friend leaves once it has begun.
+    Quand([&] { return questionsRevanche == 1 && frmBase && frmBase->ami && EtatEst(Etat::Placement); },
+          [&] {
+              const auto navires = CasesNavires(flotteAmi);
+              cibles.assign(navires.begin(), navires.end());
+          });
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    unsetenv("QUELVORN_PORT");
+    ASSERT_NE(port, 0);
+    EXPECT_FALSE(ecouteApres);
+    const std::string portTexte = "Port : " + std::to_string(port);
+    EXPECT_NE(std::find(lignes.begin(), lignes.end(), portTexte), lignes.end());
+    EXPECT_TRUE(std::any_of(lignes.begin(), lignes.end(), [](const std::string& l) {
+        return l.starts_with("Code de la partie : ") && l.size() > 20;
+    }));
+    for (const std::string& l : lignes) {
+        EXPECT_EQ(l.find("127.0.0.1"), std::string::npos) << l;
+        EXPECT_EQ(l.find("[::1]"), std::string::npos) << l;
+    }
+    // Two battles won on one link, both counted.
+    EXPECT_EQ(questionsRevanche, 2);
+    EXPECT_EQ(LitPalmares()->amisGagnes, 2u);
 }
 
 }  // namespace

@@ -266,13 +266,23 @@ TEST(Langue, EveryTextOfTheCodeFitsItsPlaceInEveryLanguage) {
         }
         // The records panel: the rows' names before the figures of the first column (right-aligned at 220,
         // from 28), the levels over their 56-pixel columns, the note and the campaign's line across the glass.
+        // The friends' column, 40 pixels, stands at the right; the levels' columns 53 pixels apart before it.
         const int chiffres = gras975.largeurTexte("999") + 6;
         for (const char* rang : {"Combats gagnés", "Combats perdus", "Moins de tirs", "Campagnes gagnées",
                                  "Campagnes perdues", "Escadres battues"})
-            Tient(l, normale.largeurTexte(plat::Tr(rang)), 220 - chiffres - 28, plat::Tr(rang));
-        Tient(l, gras975.largeurTexte(plat::Tr("NIVEAU")), 220 - chiffres - 28, plat::Tr("NIVEAU"));
+            Tient(l, normale.largeurTexte(plat::Tr(rang)), 184 - chiffres - 28, plat::Tr(rang));
+        Tient(l, gras975.largeurTexte(plat::Tr("NIVEAU")), 184 - chiffres - 28, plat::Tr("NIVEAU"));
         for (const char* niveau : {"Facile", "Normal", "Difficile"})
-            Tient(l, gras975.largeurTexte(plat::Tr(niveau)), 56 - 4, plat::Tr(niveau));
+            Tient(l, gras975.largeurTexte(plat::Tr(niveau)), 53 - 4, plat::Tr(niveau));
+        Tient(l, gras975.largeurTexte(plat::Tr("Amis")), 40, plat::Tr("Amis"));
+        // The window that finds a friend: its title and its rows across its 312 pixels.
+        for (const char* t : {"Jouer contre un ami en réseau", "Attente de votre ami", "Rejoindre un ami",
+                              "Connexion à votre ami"})
+            Tient(l, gras975.largeurTexte(plat::Tr(t)), 312, plat::Tr(t));
+        for (const char* t : {"Attendre un ami", "Rejoindre un ami", "Cette machine n'a pas d'adresse réseau.",
+                              "Votre ami rejoint l'une de ces adresses :", "Parties annoncées sur ce réseau :",
+                              "Adresse de votre ami (adresse:port) :", "Code de la partie : %s"})
+            Tient(l, normale.largeurTexte(plat::Tr(t)), 312, plat::Tr(t));
         const char* note = plat::Tr("Moins de tirs : vos coups dans un combat simple gagné.");
         Tient(l, bulles.largeurTexte(note), 304, note);
         EtatCampagne c;

@@ -13,6 +13,7 @@
 #include "campaign/frmPort.h"
 #include "core/cibleEnnemi.h"
 #include "core/navires.h"
+#include "shell/frmAmi.h"
 #include "shell/frmIntro.h"
 #include "tests/harnais.h"
 
@@ -206,6 +207,7 @@ class Endurance : public Scenario {
         if (frmIntro && frmIntro->modale()) return Intro();
         if (MessOuvert()) return Message();
         if (frmPort && frmPort->modale()) return Port();
+        if (frmAmi && frmAmi->modale()) return FenetreAmi();
         if (MenuOuvert()) return Menu();
         if (!frmBase || !frmBase->visible()) return;
         if (!enPartie_) Commence();
@@ -270,6 +272,12 @@ class Endurance : public Scenario {
         } else {
             plat::PousseFermeture(*frmPort);
         }
+    }
+
+    // The selector may have reached the friend: without one to play, its window is closed.
+    void FenetreAmi() {
+        ++gestes_;
+        plat::PousseFermeture(*frmAmi);
     }
 
     void Menu() {

@@ -8,6 +8,7 @@
 
 #include <atomic>
 #include <cstdio>
+#include <fstream>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -385,6 +386,181 @@ void Sigkill(const std::filesystem::path& construction, Compte& compte) {
     compte.Verifie("la bataille reprend : un tir de plus chacun", tirsHote >= 3 && tirsInvite >= 3);
 }
 
+// The game's trace holds the text n times within the delay.
+void VerifieTraceN(Jeu& jeu, Compte& compte, const std::string& texte, int n, double secondes) {
+    const double fin = Maintenant() + secondes;
+    const auto compte_ = [&] {
+        const std::string sortie = jeu.Sortie();
+        int k = 0;
+        for (size_t p = sortie.find(texte); p != std::string::npos; p = sortie.find(texte, p + 1)) ++k;
+        return k;
+    };
+    while (compte_() < n && Maintenant() < fin && jeu.enVie()) Dors(0.1);
+    compte.Verifie("le jeu dit « " + texte + " » (" + std::to_string(n) + "e fois)", compte_() >= n);
+}
+
+// name=value of a small file of the game's, "" when absent.
+std::string Valeur(const std::filesystem::path& fichier, const std::string& nom) {
+    std::ifstream f(fichier);
+    for (std::string l; std::getline(f, l);)
+        if (l.starts_with(nom + "=")) return l.substr(nom.size() + 1);
+    return "";
+}
+
+// The fleet a game laid, from the battle it keeps on its disk (the line of its readiness).
+std::vector<Cellule> FlotteGardee(const std::filesystem::path& dossier) {
+    std::ifstream f(dossier / "donnees" / "quelvorn" / "ami");
+    std::vector<Cellule> v;
+    for (std::string l; std::getline(f, l);)
+        if (l.starts_with("P ") && l.size() >= 2 + 81)
+            for (int32_t k = 0; k < 81; ++k)
+                if (l[size_t(2 + k)] != '0') v.push_back({k % 9, k / 9});
+    return v;
+}
+
+// Two real games, each on its X server under openbox, by real input only, through the menu: each puts the
+// opponent selector on a friend (N during a battle, which then is left), and COMBAT opens the friend's
+// window; the host waits, the guest goes down to "Rejoindre un ami" and types 127.0.0.1 and the port. Both
+// lay at random; the guest sinks the host's fleet, the host fires along its rows; both show the result, check
+// the reveal and count it; the return match declined. Then the guest joins again, typing [::1] and the port
+// over the address it remembered.
+void Fenetre(const std::filesystem::path& construction, Compte& compte) {
+    const std::string port = "62104";
+    ServeurX ecranHote;
+    const std::string afficheHote = ":" + std::to_string(ecranHote.numero());
+    GestionnaireFenetres gestionnaireHote;
+    Jeu hote(construction, 14, {{"QUELVORN_PORT", port}});
+    ServeurX ecranInvite;
+    const std::string afficheInvite = ":" + std::to_string(ecranInvite.numero());
+    GestionnaireFenetres gestionnaireInvite;
+    Jeu invite(construction, 15);
+    const auto sur = [](const std::string& affichage) { setenv("DISPLAY", affichage.c_str(), 1); };
+    const auto tape = [](const std::string& texte) { Execute({"xdotool", "type", "--delay", "40", texte}); };
+    const plat::Image& planche = hote.Planche();
+    const Menu menu{hote.Donnee("menu")};
+    const auto ligne = [&](Jeu& jeu, const std::string& quoi, const char* texte, double secondes = 30) {
+        jeu.Attend(quoi, secondes, [&](const plat::Image& e) { return LigneMontre(e, planche, texte); });
+    };
+    // COMBAT by its key, N twice to the friend, the battle left by Escape and "Oui", COMBAT again.
+    const auto ouvreFenetre = [&](Jeu& jeu) {
+        jeu.Attend("le menu", 60, [&](const plat::Image& e) { return menu.affiche(e); });
+        jeu.Touche("c");
+        ligne(jeu, "le placement", "DISPOSEZ VOS NAVIRES", 60);
+        LaisseFinirLeTexte();
+        jeu.Obtient(
+            "le sélecteur sur Difficile", 10, [&] { jeu.Touche("n"); },
+            [&](const plat::Image& e) {
+                return LigneMontre(e, planche, "NIVEAU DIFFICILE AU PROCHAIN COMBAT");
+            });
+        LaisseFinirLeTexte();
+        jeu.Obtient(
+            "le sélecteur sur un ami", 10, [&] { jeu.Touche("n"); },
+            [&](const plat::Image& e) {
+                return LigneMontre(e, planche, "UN AMI EN RESEAU AU PROCHAIN COMBAT");
+            });
+        LaisseFinirLeTexte();
+        jeu.Obtient(
+            "le menu", 10,
+            [&] {
+                jeu.Touche("Escape");
+                Dors(0.5);
+                jeu.Touche("Return");
+            },
+            [&](const plat::Image& e) { return menu.affiche(e); });
+        jeu.Touche("c");
+    };
+    try {
+        sur(afficheHote);
+        ouvreFenetre(hote);
+        VerifieTrace(hote, compte, "fenêtre de l'ami : attendre ou rejoindre", 30);
+        hote.Touche("Return");
+        VerifieTrace(hote, compte, "en attente d'un ami sur le port " + port, 30);
+        sur(afficheInvite);
+        ouvreFenetre(invite);
+        VerifieTrace(invite, compte, "fenêtre de l'ami : attendre ou rejoindre", 30);
+        invite.Touche("Down");
+        invite.Touche("Return");
+        VerifieTrace(invite, compte, "fenêtre de l'ami : rejoindre", 30);
+        tape("127.0.0.1:" + port);
+        invite.Touche("Return");
+        VerifieTrace(invite, compte, "liaison établie avec 127.0.0.1:" + port, 30);
+        VerifieTrace(hote, compte, "liaison établie avec un ami", 30);
+        sur(afficheHote);
+        PreteFlotte(hote, compte);
+        sur(afficheInvite);
+        PreteFlotte(invite, compte);
+        const std::vector<Cellule> cibles = FlotteGardee(hote.dossier());
+        compte.Verifie("la flotte de l'hôte lue sur son disque", cibles.size() == 16);
+        // Turn by turn: whoever drew the first shot fires first, the other's click waits its turn.
+        size_t tirsInvite = 0;
+        int tirsHote = 0;
+        for (int tour = 0; tour < 80 && tirsInvite < cibles.size(); ++tour) {
+            sur(afficheInvite);
+            if (Tire(invite, cibles[tirsInvite], 6)) ++tirsInvite;
+            if (tirsInvite == cibles.size()) break;
+            sur(afficheHote);
+            if (Tire(hote, {tirsHote % 9, tirsHote / 9}, 6)) ++tirsHote;
+        }
+        compte.Verifie("la flotte de l'hôte coulée tir par tir", tirsInvite == cibles.size());
+        sur(afficheInvite);
+        ligne(invite, "la victoire", "                   VICTOIRE", 60);
+        sur(afficheHote);
+        ligne(hote, "la défaite", "                    DEFAITE", 60);
+        VerifieTrace(invite, compte, "victoire, flotte de l'ami vérifiée", 30);
+        VerifieTrace(hote, compte, "défaite, flotte de l'ami vérifiée", 30);
+        // No return match: the guest says no; the host's question closes, and it is told its friend left.
+        Dors(1);
+        sur(afficheInvite);
+        invite.Touche("Escape");
+        VerifieTrace(hote, compte, "Votre ami a quitté la partie", 30);
+        compte.Verifie("victoire comptée à part chez l'invité",
+                       Valeur(invite.dossier() / "donnees" / "quelvorn" / "palmares", "amis_gagnes") == "1");
+        compte.Verifie(
+            "défaite comptée à part chez l'hôte",
+            Valeur(hote.dossier() / "donnees" / "quelvorn" / "palmares", "amis_perdus") == "1" &&
+                Valeur(hote.dossier() / "donnees" / "quelvorn" / "palmares", "combats_perdus") == "0");
+        // Both back at the menu.
+        for (auto [jeu, affichage] : {std::pair{&hote, afficheHote}, std::pair{&invite, afficheInvite}}) {
+            sur(affichage);
+            jeu->Obtient(
+                "le menu", 15,
+                [&] {
+                    jeu->Touche("Escape");
+                    Dors(0.5);
+                },
+                [&](const plat::Image& e) { return menu.affiche(e); });
+        }
+
+        // Again, over IPv6: the field holds the address typed before, cleared.
+        sur(afficheHote);
+        hote.Touche("c");
+        VerifieTraceN(hote, compte, "fenêtre de l'ami : attendre ou rejoindre", 2, 30);
+        hote.Touche("Return");
+        VerifieTraceN(hote, compte, "en attente d'un ami sur le port " + port, 2, 30);
+        sur(afficheInvite);
+        invite.Touche("c");
+        VerifieTraceN(invite, compte, "fenêtre de l'ami : attendre ou rejoindre", 2, 30);
+        invite.Touche("Down");
+        invite.Touche("Return");
+        VerifieTraceN(invite, compte, "fenêtre de l'ami : rejoindre", 2, 30);
+        invite.Touche("Delete");
+        tape("[::1]:" + port);
+        invite.Touche("Return");
+        VerifieTrace(invite, compte, "liaison établie avec [::1]:" + port, 30);
+        compte.Verifie(
+            "l'adresse tapée retenue dans les options",
+            Valeur(invite.dossier() / "config" / "quelvorn" / "options", "adresse_ami") == "[::1]:" + port);
+        sur(afficheHote);
+        ligne(hote, "le placement de la seconde bataille", "DISPOSEZ VOS NAVIRES", 60);
+        sur(afficheInvite);
+        ligne(invite, "le placement de la seconde bataille", "DISPOSEZ VOS NAVIRES", 60);
+    } catch (const Echec&) {
+        std::printf("sortie de l'hôte :\n%s\nsortie de l'invité :\n%s\n", hote.Sortie().c_str(),
+                    invite.Sortie().c_str());
+        throw;
+    }
+}
+
 }  // namespace
 }  // namespace vorn::pilote
 
@@ -393,12 +569,12 @@ int main(int argc, char** argv) {
     const std::string cas = argc == 3 ? argv[2] : "";
     const std::vector<std::pair<std::string, void (*)(const std::filesystem::path&, Compte&)>> tous{
         {"honnete", Honnete}, {"mensonge", Mensonge}, {"grabuge", Grabuge}, {"silence", Silence},
-        {"coupure", Coupure}, {"version", Version},   {"sigkill", Sigkill}};
+        {"coupure", Coupure}, {"version", Version},   {"sigkill", Sigkill}, {"fenetre", Fenetre}};
     const auto choisi = std::find_if(tous.begin(), tous.end(), [&](const auto& t) { return t.first == cas; });
     if (choisi == tous.end()) {
         std::fprintf(stderr,
                      "usage : quelvorn-test-reseau <dossier de construction> "
-                     "honnete|mensonge|grabuge|silence|coupure|version|sigkill\n");
+                     "honnete|mensonge|grabuge|silence|coupure|version|sigkill|fenetre\n");
         return 2;
     }
     const std::filesystem::path construction = std::filesystem::absolute(argv[1]);
@@ -411,7 +587,7 @@ int main(int argc, char** argv) {
         std::optional<ServeurX> serveur;
         std::optional<GestionnaireFenetres> gestionnaire;
         // The two-game case starts its own servers.
-        if (cas != "sigkill") {
+        if (cas != "sigkill" && cas != "fenetre") {
             serveur.emplace();
             gestionnaire.emplace();
         }
