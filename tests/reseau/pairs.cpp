@@ -520,8 +520,9 @@ void Fenetre(const std::filesystem::path& construction, Compte& compte) {
             Valeur(hote.dossier() / "donnees" / "quelvorn" / "palmares", "amis_perdus") == "1" &&
                 Valeur(hote.dossier() / "donnees" / "quelvorn" / "palmares", "combats_perdus") == "0");
         // Both back at the menu.
-        for (auto [jeu, affichage] : {std::pair{&hote, afficheHote}, std::pair{&invite, afficheInvite}}) {
+        for (const auto& [j, affichage] : {std::pair{&hote, afficheHote}, std::pair{&invite, afficheInvite}}) {
             sur(affichage);
+            Jeu* const jeu = j;
             jeu->Obtient(
                 "le menu", 15,
                 [&] {
