@@ -1,5 +1,6 @@
 // The status line: texts typed one character at a time from the glyph strip.
 #include "core/frmBase.h"
+#include "platform/clavier.h"
 #include "shell/modVorn.h"
 
 namespace vorn {
@@ -16,6 +17,37 @@ int indexGlyphe(unsigned char c, int precedente) {
     // Anything else repeats the previous glyph.
     return precedente;
 }
+
+// A text's state for the keys, kept across nested texts (a handler may type one within another's waits).
+class Frappe {
+  public:
+    Frappe(bool& enFrappe, bool& presse)
+        : enFrappe_(enFrappe), presse_(presse), enFrappeAvant_(enFrappe), presseAvant_(presse) {
+        enFrappe_ = true;
+        presse_ = false;
+    }
+    ~Frappe() {
+        enFrappe_ = enFrappeAvant_;
+        presse_ = presseAvant_;
+    }
+    Frappe(const Frappe&) = delete;
+    Frappe& operator=(const Frappe&) = delete;
+
+  private:
+    bool &enFrappe_, &presse_;
+    const bool enFrappeAvant_, presseAvant_;
+};
+
+// Attend, cut short when a key asks for the rest of the text, or keys wait for their turn to act.
+void AttendFrappe(double secondes, bool& presse) {
+    const double fin = plat::Timer() + secondes;
+    for (;;) {
+        plat::DoEvents();
+        presse = presse || plat::TouchesRemisesEnAttente();
+        if (presse || plat::Timer() > fin) return;
+        plat::Bloque(fin + 1e-4);
+    }
+}
 }  // namespace
 
 std::vector<std::string>* journalTextes = nullptr;
@@ -30,6 +62,9 @@ void FrmBase::AfficheTexte(const std::string& texte) {
     }
     const int32_t sauve = etat;
     etat = Etat::Occupe;
+    // The mouse waits for the text; a key (Form_KeyDown) has the rest of it typed at once, then acts.
+    const Frappe frappe(texteEnFrappe, textePresse);
+    const plat::RetientTouches retenues;
     int x = -14;
     int g = 0;
     const size_t longueur = texte.size();
@@ -40,13 +75,20 @@ void FrmBase::AfficheTexte(const std::string& texte) {
             x = 574;
             plat::Blt(pctDisplay.pic(), 14, 0, 574, 16, pctDisplay.pic(), 0, 0);
         }
-        Sprite(glyphe(glypheCurseur), pctDisplay, x, 0);
-        pctDisplay.Refresh();
-        Attend(0.05);
+        // Hurried, each glyph goes straight over the last: the line ends as typed, cursor blocks and all.
+        textePresse = textePresse || plat::TouchesRemisesEnAttente();
+        if (!textePresse) {
+            Sprite(glyphe(glypheCurseur), pctDisplay, x, 0);
+            pctDisplay.Refresh();
+            AttendFrappe(0.05, textePresse);
+        }
         Sprite(glyphe(g), pctDisplay, x, 0);
-        pctDisplay.Refresh();
-        Attend(0.05);
+        if (!textePresse) {
+            pctDisplay.Refresh();
+            AttendFrappe(0.05, textePresse);
+        }
     }
+    if (textePresse) pctDisplay.Refresh();
     etat = sauve;
 }
 

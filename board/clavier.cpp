@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "core/frmBase.h"
+#include "platform/clavier.h"
 #include "platform/langue.h"
 
 namespace vorn {
@@ -103,9 +104,17 @@ void FrmBase::CacheCurseursClavier() {
 }
 
 void FrmBase::Form_KeyDown(const plat::AppuiTouche& t) {
-    // Escape and Ctrl+Q are the quit controls: nothing while a text is typed, the menu after a battle is
-    // over, the question during a game. Held down they act once: their repeats would answer the question just
-    // asked.
+    // A key while a status text is typed: the rest of the text at once, then the key, as pressed just after
+    // it. Held down it asks once; the clicks keep the text's pace.
+    if (texteEnFrappe) {
+        if (!t.repetition && (t.seule() || t.quitter())) {
+            textePresse = true;
+            plat::RemetTouche(*this, t);
+        }
+        return;
+    }
+    // Escape and Ctrl+Q are the quit controls: the menu after a battle is over, the question during a game.
+    // Held down they act once: their repeats would answer the question just asked.
     if (t.echap() || t.quitter()) {
         if (!t.repetition) imgQuitte_Click(0);
         return;

@@ -1,4 +1,5 @@
 // The level selector of the option bar and the random-placement button beside the placement panel.
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -25,13 +26,20 @@ const char* NomNiveau(Niveau n) {
     }
 }
 
-// The status line's own capitals.
-const char* TexteNiveau(bool ami, Niveau n) {
+// The status line's own capitals: when the opponent chosen comes, at the next battle or in the one being laid
+// out (a friend always at the next).
+const char* TexteNiveau(bool ami, Niveau n, bool ceCombat) {
     if (ami) return plat::TrStatut("UN AMI EN RESEAU AU PROCHAIN COMBAT");
     switch (n) {
-        case Niveau::facile: return plat::TrStatut("NIVEAU FACILE AU PROCHAIN COMBAT");
-        case Niveau::difficile: return plat::TrStatut("NIVEAU DIFFICILE AU PROCHAIN COMBAT");
-        default: return plat::TrStatut("NIVEAU NORMAL AU PROCHAIN COMBAT");
+        case Niveau::facile:
+            return ceCombat ? plat::TrStatut("NIVEAU FACILE POUR CE COMBAT")
+                            : plat::TrStatut("NIVEAU FACILE AU PROCHAIN COMBAT");
+        case Niveau::difficile:
+            return ceCombat ? plat::TrStatut("NIVEAU DIFFICILE POUR CE COMBAT")
+                            : plat::TrStatut("NIVEAU DIFFICILE AU PROCHAIN COMBAT");
+        default:
+            return ceCombat ? plat::TrStatut("NIVEAU NORMAL POUR CE COMBAT")
+                            : plat::TrStatut("NIVEAU NORMAL AU PROCHAIN COMBAT");
     }
 }
 
@@ -54,19 +62,32 @@ std::string FrmBase::BulleNiveau() const {
     return bulle;
 }
 
+zones::Zone FrmBase::ZoneSelecteur() const {
+    return N::selecteur(contreAmi ? N::positionAmi : static_cast<int>(niveau),
+                        amiCombat ? N::positionAmi : static_cast<int>(niveauCombat));
+}
+
 void FrmBase::AfficheNiveau() {
     if (picNiveaux.vide()) return;
-    const zones::Zone z = N::selecteur(contreAmi ? N::positionAmi : static_cast<int>(niveau),
-                                       amiCombat ? N::positionAmi : static_cast<int>(niveauCombat));
+    const zones::Zone z = ZoneSelecteur();
     plat::Blt(picNiveaux, z.x, z.y, z.w, z.h, pctBV.pic(), N::xSelecteur, N::ySelecteur);
     pctBV.Refresh();
     if (!aideMasquee) imgNiveau.tooltip = BulleNiveau();
 }
 
 int FrmBase::PositionSuivante(int p, bool ami) {
-    // In a campaign every battle is the computer's: the friend is not on the way.
-    const int n = ami ? N::positions : N::positionAmi;
-    return (p + 1) % n;
+    // The levels in the order of their own function; the friend after the last, but not during a campaign,
+    // whose battles are all the computer's.
+    constexpr int derniere = static_cast<int>(niveauxAuChoix[std::size(niveauxAuChoix) - 1]);
+    if (p == N::positionAmi || (p == derniere && !ami)) return static_cast<int>(niveauxAuChoix[0]);
+    if (p == derniere) return N::positionAmi;
+    return static_cast<int>(NiveauSuivant(static_cast<Niveau>(p)));
+}
+
+void FrmBase::FixeNiveau(Niveau n) {
+    niveau = n;
+    if (!combatEnCours) niveauCombat = n;
+    AfficheNiveau();
 }
 
 void FrmBase::imgNiveau_Click(int) {
@@ -75,16 +96,16 @@ void FrmBase::imgNiveau_Click(int) {
     const bool enCampagne = typePartie == "mission" && etat != Etat::Aucun;
     const int p = PositionSuivante(contreAmi ? N::positionAmi : static_cast<int>(niveau), !enCampagne);
     contreAmi = p == N::positionAmi;
-    if (!contreAmi) niveau = static_cast<Niveau>(p);
-    if (!combatEnCours) {
-        niveauCombat = niveau;
-        amiCombat = contreAmi;
-    }
-    AfficheNiveau();
+    // A battle under way stays the computer's; between games the friend is the one in force.
+    if (etat == Etat::Aucun) amiCombat = contreAmi;
+    if (contreAmi) AfficheNiveau();
+    else FixeNiveau(static_cast<Niveau>(p));
+    niveauPrefere = niveau;
     EcritPreferences(PreferencesActuelles());
-    // During a game the battle under way keeps its opponent; say when the new one comes. Not over a text
-    // being shown (etat 100), which would be cut in two.
-    if (etat != Etat::Aucun && etat != Etat::Occupe) AfficheTexte(TexteNiveau(contreAmi, niveau));
+    // During a game, say when the new opponent comes: in the battle being laid out, or at the next. Not over a
+    // text being shown (etat 100), which would be cut in two.
+    if (etat != Etat::Aucun && etat != Etat::Occupe)
+        AfficheTexte(TexteNiveau(contreAmi, niveau, etat == Etat::Placement && !combatEnCours));
 }
 
 void FrmBase::imgHasard_Click(int) {

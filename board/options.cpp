@@ -17,7 +17,7 @@ void FrmBase::ReprendOptions() {
         aideMasquee = -1;
         EffaceTooltips();
     }
-    niveau = niveauCombat = p.niveau;
+    niveauPrefere = niveau = niveauCombat = p.niveau;
     contreAmi = amiCombat = p.contreAmi;
     adresseAmi = p.adresseAmi;
     if (!aideMasquee) RemetTooltips();

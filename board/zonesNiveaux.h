@@ -17,6 +17,8 @@ constexpr Zone selecteur(int choisi, int enEffet) {
     return {32 * (positions * choisi + enEffet), 0, 32, 82};
 }
 constexpr int xSelecteur = 4, ySelecteur = 71;
+// Its copy on the menu, which hides the option bar: in the left margin, beside COMBAT and MISSION.
+constexpr int xSelecteurMenu = 4, ySelecteurMenu = 91;
 // The row of each position on the selector, from the top.
 constexpr int yLigne(int position) {
     return 11 + 20 * position;

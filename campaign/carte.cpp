@@ -202,18 +202,8 @@ void FrmBase::RestaureCarte() {
 
 EtatCampagne FrmBase::CampagneActuelle(bool combat) const {
     EtatCampagne e;
-    e.numeroCarte = numeroCarte;
-    e.carte = carte;
-    e.quittees = quittees;
-    e.flotteX = flotteX;
-    e.flotteY = flotteY;
-    e.navireAFlot = navireAFlot;
-    e.navireIntacts = navireIntacts;
-    e.armesDispo = armesDispo;
-    e.marquesArmes = marquesArmes;
-    e.portOuvert = portOuvert ? Vrai : Faux;
-    e.numeroTir = numeroTir;
-    e.escadres = escadresBattues;
+    ChampsCampagne([](std::string_view, const auto&, const auto& partie, auto&& garde) { garde = partie; },
+                   *this, e);
     e.niveau = niveau;
     // Any other text is a passing one, cleared at once on the map.
     // The file keeps the game's own French line, whatever the language it shows in: it resumes in any.
@@ -233,7 +223,7 @@ void FrmBase::ReprendCampagne(const EtatCampagne& e) {
         Sprite(zones::planche::boutonVue(2, false), pctBH, 375, 0);
         Sprite(zones::planche::boutonVue(3, false), pctBH, 475, 0);
         Sprite(zones::planche::boutonVue(1, true), pctBH, 275, 0);
-        if (e.escadres > 0) {
+        if (e.escadresBattues > 0) {
             // As a won battle leaves them: the enemy's panel gone, the alert and the switches off.
             pctBat.setVisible(false);
             Sprite(zones::planche::alerteEteinte, pctBH, 206, 1);
@@ -247,19 +237,11 @@ void FrmBase::ReprendCampagne(const EtatCampagne& e) {
         if (e.numeroTir > 1) AfficheCompteur(e.numeroTir - 1);
         pctBH.Refresh();
 
-        numeroCarte = e.numeroCarte;
-        carte = e.carte;
-        quittees = e.quittees;
-        flotteX = e.flotteX;
-        flotteY = e.flotteY;
-        navireAFlot = e.navireAFlot;
-        navireIntacts = e.navireIntacts;
-        armesDispo = e.armesDispo;
-        marquesArmes = e.marquesArmes;
-        portOuvert = e.portOuvert;
-        numeroTir = e.numeroTir;
-        escadresBattues = e.escadres;
-        if (e.niveau) niveau = *e.niveau;
+        ChampsCampagne(
+            [](std::string_view, const auto&, auto&& partie, const auto& garde) { partie = garde; }, *this,
+            e);
+        // The campaign goes on at its own level, lit on the selector, until it is left.
+        if (e.niveau) FixeNiveau(*e.niveau);
 
         // The map drawn as the moves drew it: the set-up's markers, open water on every square left, the
         // fleet last.

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -20,15 +21,16 @@ namespace {
 constexpr int versionFormat = 1;
 // Some twenty short lines.
 constexpr std::size_t octetsMax = 16 * 1024;
-constexpr int32_t tirMax = 999999;
 constexpr int32_t pleines[6] = {0, 5, 4, 3, 2, 2};
+constexpr int32_t merLibre = 1, port = 5, amiral = 8;
+// The set-up hides six groups of strength 2 or 3 besides the flagship's escort.
+constexpr int32_t groupes = 6;
+// A battle won: the enemy's salvoes and the player's in turn, the player's last, each on a cell not fired on.
+constexpr int32_t salvesParCombatMax = 2 * 81;
 
 // The texts the status line may hold while the fleet waits on the map.
-constexpr std::string_view lignesPermises[] = {"", "DEPLACEZ VOTRE FLOTTE", "ARRIVEE AU PORT"};
-
-constexpr std::string_view noms[] = {"version", "numero_carte", "carte",  "quittees", "flotte",
-                                     "a_flot",  "intacts",      "armes",  "marques",  "port_ouvert",
-                                     "tir",     "escadres",     "niveau", "ligne",    "combat"};
+constexpr std::string_view deplacez = "DEPLACEZ VOTRE FLOTTE", arriveePort = "ARRIVEE AU PORT";
+constexpr std::string_view lignesPermises[] = {"", deplacez, arriveePort};
 
 std::optional<int32_t> Entier(std::string_view s, int32_t min, int32_t max) {
     if (s.empty() || s.size() > 9 || s.find_first_not_of("0123456789") != std::string_view::npos)
@@ -54,40 +56,6 @@ std::optional<std::vector<int32_t>> Liste(std::string_view s, std::size_t n, int
     return v;
 }
 
-// Nine rows of nine digits from the top, separated by "/"; each digit one of the permitted ones.
-std::optional<Carte> Grille9(std::string_view s, std::string_view permis) {
-    if (s.size() != 9 * 10 - 1) return std::nullopt;
-    Carte c{};
-    for (int y = 0; y <= 8; ++y) {
-        for (int x = 0; x <= 8; ++x) {
-            const char ch = s[10 * y + x];
-            if (permis.find(ch) == std::string_view::npos) return std::nullopt;
-            c[x][y] = ch - '0';
-        }
-        if (y < 8 && s[10 * y + 9] != '/') return std::nullopt;
-    }
-    return c;
-}
-
-std::string TexteGrille(const Carte& c) {
-    std::string s;
-    for (int y = 0; y <= 8; ++y) {
-        if (y) s += '/';
-        for (int x = 0; x <= 8; ++x) s += static_cast<char>('0' + c[x][y]);
-    }
-    return s;
-}
-
-template <typename T, std::size_t N>
-std::string TexteListe(const std::array<T, N>& a, std::size_t debut, int signe) {
-    std::string s;
-    for (std::size_t i = debut; i < N; ++i) {
-        if (i > debut) s += ',';
-        s += std::to_string(signe * static_cast<int32_t>(a[i]));
-    }
-    return s;
-}
-
 std::string_view NomNiveau(Niveau n) {
     switch (n) {
         case Niveau::facile:
@@ -100,10 +68,127 @@ std::string_view NomNiveau(Niveau n) {
     return "normal";
 }
 
-std::optional<Niveau> NiveauNomme(std::string_view s) {
-    for (Niveau n : {Niveau::facile, Niveau::normal, Niveau::difficile})
-        if (NomNiveau(n) == s) return n;
-    return std::nullopt;
+// ---- Each format, written and read. A writer gives nullopt for a line it leaves out; a reader is given
+// nullptr for a missing line and says whether what it found (or did not) is that format's.
+
+std::optional<std::string> Ecrit(format::Nombre, int32_t v) {
+    return std::to_string(v);
+}
+bool Lit(format::Nombre f, const std::string* s, int32_t& v) {
+    const auto e = s ? Entier(*s, f.min, f.max) : std::nullopt;
+    if (e) v = *e;
+    return e.has_value();
+}
+
+std::optional<std::string> Ecrit(format::Drapeau, int16_t v) {
+    return v ? "1" : "0";
+}
+bool Lit(format::Drapeau, const std::string* s, int16_t& v) {
+    const auto e = s ? Entier(*s, 0, 1) : std::nullopt;
+    if (e) v = static_cast<int16_t>(-*e);
+    return e.has_value();
+}
+
+template <typename T, std::size_t N>
+std::optional<std::string> Ecrit(format::Nombres f, const std::array<T, N>& a) {
+    std::string s;
+    for (std::size_t i = f.premier; i < N; ++i) {
+        if (i > f.premier) s += ',';
+        s += std::to_string(static_cast<int32_t>(a[i]));
+    }
+    return s;
+}
+template <typename T, std::size_t N>
+bool Lit(format::Nombres f, const std::string* s, std::array<T, N>& a) {
+    const auto v = s ? Liste(*s, N - f.premier, f.min, f.max) : std::nullopt;
+    if (!v) return false;
+    for (std::size_t i = f.premier; i < N; ++i) a[i] = static_cast<T>((*v)[i - f.premier]);
+    return true;
+}
+
+template <std::size_t N>
+std::optional<std::string> Ecrit(format::Drapeaux f, const std::array<int16_t, N>& a) {
+    std::string s;
+    for (std::size_t i = f.premier; i < N; ++i) {
+        if (i > f.premier) s += ',';
+        s += a[i] ? '1' : '0';
+    }
+    return s;
+}
+template <std::size_t N>
+bool Lit(format::Drapeaux f, const std::string* s, std::array<int16_t, N>& a) {
+    const auto v = s ? Liste(*s, N - f.premier, 0, 1) : std::nullopt;
+    if (!v) return false;
+    for (std::size_t i = f.premier; i < N; ++i) a[i] = static_cast<int16_t>(-(*v)[i - f.premier]);
+    return true;
+}
+
+std::optional<std::string> Ecrit(format::Grille, const Carte& c) {
+    std::string s;
+    for (int y = 0; y <= 8; ++y) {
+        if (y) s += '/';
+        for (int x = 0; x <= 8; ++x) s += static_cast<char>('0' + c[x][y]);
+    }
+    return s;
+}
+bool Lit(format::Grille f, const std::string* s, Carte& c) {
+    if (!s || s->size() != 9 * 10 - 1) return false;
+    for (int y = 0; y <= 8; ++y) {
+        for (int x = 0; x <= 8; ++x) {
+            const char ch = (*s)[10 * y + x];
+            if (f.chiffres.find(ch) == std::string_view::npos) return false;
+            c[x][y] = ch - '0';
+        }
+        if (y < 8 && (*s)[10 * y + 9] != '/') return false;
+    }
+    return true;
+}
+
+std::optional<std::string> Ecrit(format::Case, std::tuple<const int32_t&, const int32_t&> c) {
+    return std::to_string(std::get<0>(c)) + ',' + std::to_string(std::get<1>(c));
+}
+bool Lit(format::Case, const std::string* s, std::tuple<int32_t&, int32_t&> c) {
+    const auto v = s ? Liste(*s, 2, 0, 8) : std::nullopt;
+    if (v) c = std::tuple((*v)[0], (*v)[1]);
+    return v.has_value();
+}
+
+std::optional<std::string> Ecrit(format::NiveauNomme, const std::optional<Niveau>& n) {
+    if (!n) return std::nullopt;
+    return std::string(NomNiveau(*n));
+}
+bool Lit(format::NiveauNomme, const std::string* s, std::optional<Niveau>& n) {
+    // A file of before the levels keeps the level the player has.
+    if (!s) return true;
+    for (Niveau k : {Niveau::facile, Niveau::normal, Niveau::difficile})
+        if (NomNiveau(k) == *s) n = k;
+    return n.has_value();
+}
+
+std::optional<std::string> Ecrit(format::Ligne, const std::string& ligne) {
+    return ligne;
+}
+bool Lit(format::Ligne, const std::string* s, std::string& ligne) {
+    if (!s || !LignePermise(*s)) return false;
+    ligne = *s;
+    return true;
+}
+
+std::optional<std::string> Ecrit(format::Combat, std::tuple<const bool&, const int32_t&, const int32_t&> c) {
+    if (!std::get<0>(c)) return std::nullopt;
+    return std::to_string(std::get<1>(c)) + ',' + std::to_string(std::get<2>(c));
+}
+// Read after the fleet: the battle is on the fleet's own square.
+bool Lit(format::Combat, const std::string* s, std::tuple<bool&, int32_t&, int32_t&> c) {
+    if (!s) return true;
+    const auto v = Liste(*s, 2, 0, 8);
+    if (!v || (*v)[0] != std::get<1>(c) || (*v)[1] != std::get<2>(c)) return false;
+    std::get<0>(c) = true;
+    return true;
+}
+
+bool Voisines(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return std::max(std::abs(x1 - x2), std::abs(y1 - y2)) == 1;
 }
 
 }  // namespace
@@ -124,13 +209,135 @@ std::optional<std::filesystem::path> FichierCampagne() {
     return *dossier / "quelvorn" / "campagne";
 }
 
+bool Atteignable(const EtatCampagne& e) {
+    const Carte& c = e.carte;
+    const int32_t fx = e.flotteX, fy = e.flotteY;
+    const int32_t battues = e.escadresBattues;
+
+    // The set-up: one flagship, on the lowest row holding open sea, the start on the topmost; the squadrons,
+    // the flagship and the fleet all stand on open sea, eight squares of it at least.
+    int32_t amiraux = 0, ax = 0, ay = 0, yHaut = 9, yBas = -1, mer = 0;
+    bool ports = false;
+    for (int32_t x = 0; x <= 8; ++x)
+        for (int32_t y = 0; y <= 8; ++y) {
+            const int32_t code = c[x][y];
+            if (code == amiral) {
+                ++amiraux;
+                ax = x;
+                ay = y;
+            }
+            ports = ports || code == port;
+            if (code == 0 || code == port) continue;
+            ++mer;
+            yHaut = std::min(yHaut, y);
+            yBas = std::max(yBas, y);
+        }
+    if (amiraux != 1 || ay != yBas || mer < 8) return false;
+
+    // The fleet's way: the squares it has left and its own, each step to a neighbour. It stands on open sea,
+    // or on the squadron whose battle has begun; it has left only open sea (a squadron beaten there becomes
+    // open sea). The start is on that way, on the topmost row.
+    const int32_t code = c[fx][fy];
+    if (e.combat ? !((code >= 2 && code <= 4) || code == amiral) : code != merLibre) return false;
+    Carte vues = e.quittees;
+    vues[fx][fy] = 1;
+    int32_t nVues = 0;
+    bool depart = false;
+    for (int32_t x = 0; x <= 8; ++x)
+        for (int32_t y = 0; y <= 8; ++y) {
+            if (!vues[x][y]) continue;
+            if (e.quittees[x][y] && c[x][y] != merLibre) return false;
+            ++nVues;
+            depart = depart || (y == yHaut && c[x][y] == merLibre);
+        }
+    if (!depart) return false;
+    Carte atteintes{};
+    std::vector<std::pair<int32_t, int32_t>> pile = {{fx, fy}};
+    atteintes[fx][fy] = 1;
+    int32_t nAtteintes = 1;
+    while (!pile.empty()) {
+        const auto [x, y] = pile.back();
+        pile.pop_back();
+        for (int32_t i = std::max(x - 1, 0); i <= std::min(x + 1, 8); ++i)
+            for (int32_t j = std::max(y - 1, 0); j <= std::min(y + 1, 8); ++j)
+                if (vues[i][j] && !atteintes[i][j]) {
+                    atteintes[i][j] = 1;
+                    ++nAtteintes;
+                    pile.push_back({i, j});
+                }
+    }
+    if (nAtteintes != nVues) return false;
+
+    // The escort: every square of open sea next to the flagship held a group of strength 4, the start aside,
+    // and no other square did. Where one is open sea again, the fleet was there.
+    int32_t restants = 0, anneauVu = 0;
+    for (int32_t x = 0; x <= 8; ++x)
+        for (int32_t y = 0; y <= 8; ++y) {
+            const bool anneau = Voisines(x, y, ax, ay);
+            const int32_t k = c[x][y];
+            if (k == 4 && !anneau) return false;
+            if (k == 2 || k == 3) {
+                if (anneau) return false;
+                ++restants;
+            }
+            if (anneau && k == merLibre && !vues[x][y]) return false;
+            if (anneau && vues[x][y] && !(e.combat && x == fx && y == fy)) ++anneauVu;
+        }
+    // Each squadron beaten was met on a square of the way, never the start nor the one fought now; those
+    // away from the flagship were among the six groups.
+    if (battues > nVues - 1 - (e.combat ? 1 : 0)) return false;
+    if (restants + std::max(0, battues - anneauVu) > groupes) return false;
+
+    // The fleet between battles: the carrier repaired after every battle won, every ship afloat whole, the
+    // others out of action; only a battle won loses one.
+    if (!e.navireAFlot[1]) return false;
+    bool perte = false;
+    for (int k = 1; k <= 5; ++k) {
+        if (e.navireIntacts[k] != (e.navireAFlot[k] ? pleines[k] : 0)) return false;
+        perte = perte || !e.navireAFlot[k];
+    }
+    if (perte && battues == 0) return false;
+
+    // The weapons: one in stock shows its mark; each marked one came from a port call, one a leg at most,
+    // this leg's if the port is closed. A call in the first leg can only have given a weapon, still in stock
+    // (none is spent but in a battle won, no ship lost).
+    int32_t marquees = 0;
+    bool enStock = false;
+    for (int i = 0; i < 3; ++i) {
+        if ((e.armesDispo[i] != 0) != (e.marquesArmes[i] == 1)) return false;
+        marquees += e.marquesArmes[i] != 0;
+        enStock = enStock || e.marquesArmes[i] == 1;
+    }
+    const bool escale = e.portOuvert == 0;
+    if (escale && (!ports || (battues == 0 && !enStock))) return false;
+    if (marquees > battues + (escale ? 1 : 0)) return false;
+
+    // The counter: the enemy fires first, the player's shot wins: every battle won takes an even count of
+    // numbers, two at least.
+    if (e.numeroTir % 2 == 0 || e.numeroTir < 1 + 2 * battues ||
+        e.numeroTir > 1 + salvesParCombatMax * battues)
+        return false;
+
+    // The status line: "DEPLACEZ VOTRE FLOTTE" at a new campaign and after a battle won, as the leg begins;
+    // "ARRIVEE AU PORT" beside a port; cleared after a move and when a squadron is met.
+    if (e.combat && !e.ligne.empty()) return false;
+    if (e.ligne == deplacez && (e.combat || escale || (battues == 0 && nVues > 1))) return false;
+    if (e.ligne == arriveePort) {
+        bool portVoisin = false;
+        for (int32_t x = 0; x <= 8; ++x)
+            for (int32_t y = 0; y <= 8; ++y)
+                portVoisin = portVoisin || (c[x][y] == port && Voisines(x, y, fx, fy));
+        if (!portVoisin) return false;
+    }
+    if (e.ligne.empty() && nVues == 1) return false;
+    return true;
+}
+
 std::optional<EtatCampagne> DecodeCampagne(std::string_view texte) {
     // A file cut short is not taken for a shorter one.
     if (texte.empty() || texte.back() != '\n') return std::nullopt;
     const auto cles = DecoupeCles(texte);
     if (!cles) return std::nullopt;
-    for (const Cle& k : *cles)
-        if (std::find(std::begin(noms), std::end(noms), k.nom) == std::end(noms)) return std::nullopt;
     const auto champ = [&](std::string_view nom) -> const std::string* {
         for (const Cle& k : *cles)
             if (k.nom == nom) return &k.valeur;
@@ -141,115 +348,27 @@ std::optional<EtatCampagne> DecodeCampagne(std::string_view texte) {
     if (!version || Entier(*version, 1, 1) != versionFormat) return std::nullopt;
 
     EtatCampagne e;
-    const std::string* v = nullptr;
-    if (!(v = champ("numero_carte"))) return std::nullopt;
-    const auto numero = Entier(*v, 1, 5);
-    if (!numero) return std::nullopt;
-    e.numeroCarte = *numero;
-
-    if (!(v = champ("carte"))) return std::nullopt;
-    const auto carte = Grille9(*v, "0123458");
-    if (!carte) return std::nullopt;
-    e.carte = *carte;
-    if (!(v = champ("quittees"))) return std::nullopt;
-    const auto quittees = Grille9(*v, "01");
-    if (!quittees) return std::nullopt;
-    e.quittees = *quittees;
-
-    if (!(v = champ("flotte"))) return std::nullopt;
-    const auto flotte = Liste(*v, 2, 0, 8);
-    if (!flotte) return std::nullopt;
-    e.flotteX = (*flotte)[0];
-    e.flotteY = (*flotte)[1];
-
-    if (!(v = champ("a_flot"))) return std::nullopt;
-    const auto aFlot = Liste(*v, 5, 0, 1);
-    if (!(v = champ("intacts"))) return std::nullopt;
-    const auto intacts = Liste(*v, 5, 0, 5);
-    if (!aFlot || !intacts) return std::nullopt;
-    bool unAFlot = false;
-    for (int k = 1; k <= 5; ++k) {
-        e.navireAFlot[k] = static_cast<int16_t>(-(*aFlot)[k - 1]);
-        e.navireIntacts[k] = (*intacts)[k - 1];
-        // Out of action is having no intact cell left; no ship has more cells than its size.
-        if (e.navireIntacts[k] > pleines[k] || (e.navireAFlot[k] != 0) != (e.navireIntacts[k] > 0))
-            return std::nullopt;
-        unAFlot = unAFlot || e.navireAFlot[k];
-    }
-    // A fleet with no ship left has lost its campaign.
-    if (!unAFlot) return std::nullopt;
-
-    if (!(v = champ("armes"))) return std::nullopt;
-    const auto armes = Liste(*v, 3, 0, 1);
-    if (!(v = champ("marques"))) return std::nullopt;
-    const auto marques = Liste(*v, 3, 0, 2);
-    if (!armes || !marques) return std::nullopt;
-    for (int i = 0; i < 3; ++i) {
-        e.armesDispo[i] = static_cast<int16_t>(-(*armes)[i]);
-        e.marquesArmes[i] = static_cast<int8_t>((*marques)[i]);
-        // A weapon in stock shows its mark, and only then.
-        if ((e.armesDispo[i] != 0) != (e.marquesArmes[i] == 1)) return std::nullopt;
-    }
-
-    if (!(v = champ("port_ouvert"))) return std::nullopt;
-    const auto port = Entier(*v, 0, 1);
-    if (!(v = champ("tir"))) return std::nullopt;
-    const auto tir = Entier(*v, 1, tirMax);
-    if (!(v = champ("escadres"))) return std::nullopt;
-    const auto escadres = Entier(*v, 0, 81);
-    if (!port || !tir || !escadres) return std::nullopt;
-    e.portOuvert = static_cast<int16_t>(-*port);
-    e.numeroTir = *tir;
-    e.escadres = *escadres;
-
-    if ((v = champ("niveau"))) {
-        e.niveau = NiveauNomme(*v);
-        if (!e.niveau) return std::nullopt;
-    }
-    if (!(v = champ("ligne"))) return std::nullopt;
-    if (!LignePermise(*v)) return std::nullopt;
-    e.ligne = *v;
-
-    // The fleet stands on open sea, or on the squadron whose battle has begun.
-    const int32_t code = e.carte[e.flotteX][e.flotteY];
-    if ((v = champ("combat"))) {
-        const auto combat = Liste(*v, 2, 0, 8);
-        if (!combat || (*combat)[0] != e.flotteX || (*combat)[1] != e.flotteY) return std::nullopt;
-        if (!((code >= 2 && code <= 4) || code == 8)) return std::nullopt;
-        e.combat = true;
-    } else if (code != 1) {
-        return std::nullopt;
-    }
-    bool amiral = false;
-    for (int x = 0; x <= 8; ++x)
-        for (int y = 0; y <= 8; ++y) {
-            amiral = amiral || e.carte[x][y] == 8;
-            // Only open sea is ever left behind: a beaten squadron's square has become open sea.
-            if (e.quittees[x][y] && e.carte[x][y] != 1) return std::nullopt;
-        }
-    // The flagship's squadron stays on the map until the campaign ends.
-    if (!amiral) return std::nullopt;
+    std::size_t lus = 1;
+    bool bon = true;
+    ChampsCampagne(
+        [&](std::string_view nom, const auto& f, auto&& valeur) {
+            const std::string* v = champ(nom);
+            lus += v != nullptr;
+            bon = bon && Lit(f, v, valeur);
+        },
+        e);
+    // No line the format does not name.
+    if (!bon || lus != cles->size() || !Atteignable(e)) return std::nullopt;
     return e;
 }
 
 std::string EncodeCampagne(const EtatCampagne& e) {
-    std::vector<Cle> cles = {
-        {"version", std::to_string(versionFormat)},
-        {"numero_carte", std::to_string(e.numeroCarte)},
-        {"carte", TexteGrille(e.carte)},
-        {"quittees", TexteGrille(e.quittees)},
-        {"flotte", std::to_string(e.flotteX) + ',' + std::to_string(e.flotteY)},
-        {"a_flot", TexteListe(e.navireAFlot, 1, -1)},
-        {"intacts", TexteListe(e.navireIntacts, 1, 1)},
-        {"armes", TexteListe(e.armesDispo, 0, -1)},
-        {"marques", TexteListe(e.marquesArmes, 0, 1)},
-        {"port_ouvert", e.portOuvert ? "1" : "0"},
-        {"tir", std::to_string(e.numeroTir)},
-        {"escadres", std::to_string(e.escadres)},
-    };
-    if (e.niveau) cles.push_back({"niveau", std::string(NomNiveau(*e.niveau))});
-    cles.push_back({"ligne", e.ligne});
-    if (e.combat) cles.push_back({"combat", std::to_string(e.flotteX) + ',' + std::to_string(e.flotteY)});
+    std::vector<Cle> cles = {{"version", std::to_string(versionFormat)}};
+    ChampsCampagne(
+        [&](std::string_view nom, const auto& f, const auto& valeur) {
+            if (auto v = Ecrit(f, valeur)) cles.push_back({std::string(nom), std::move(*v)});
+        },
+        e);
     return AssembleCles(
         {"QuelVorn : la campagne en cours, reprise par MISSION au menu.",
          "carte : les codes des cases, ligne du haut d'abord ; quittees : 1 sur une case que la "
@@ -298,8 +417,13 @@ CampagneLue LitCampagne() {
 bool EcritCampagne(const EtatCampagne& e) {
     const auto fichier = FichierCampagne();
     if (!fichier) return false;
+    const std::string texte = EncodeCampagne(e);
     std::string erreur;
-    if (plat::EcritFichierAtomique(*fichier, EncodeCampagne(e), &erreur)) return true;
+    // The next run would set it aside: the step before is worth more than a campaign lost.
+    if (DecodeCampagne(texte) != e)
+        erreur = plat::Tr("état que le jeu ne relirait pas");
+    else if (plat::EcritFichierAtomique(*fichier, texte, &erreur))
+        return true;
     std::fprintf(stderr, plat::Tr("QuelVorn : campagne non enregistrée dans %s : %s\n"), fichier->c_str(),
                  erreur.c_str());
     return false;

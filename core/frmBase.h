@@ -68,10 +68,10 @@ public:
     int16_t superTir = 0;
     int16_t chercheur = 0;
     int16_t portOuvert = 0;
-    // The opponent the player chose, for the battles to come.
+    // The opponent the player chose, for the battles to come (a resumed campaign's own while it lasts).
     Niveau niveau = Niveau::normal;
-    // The opponent of the battle under way, taken from niveau when it starts, and what it has seen; between
-    // battles, the level the next one will use.
+    // The opponent in force: the battle's, fixed at its first salvo, and what it has seen; before that, the
+    // level it will use. The selector's lit letter shows it, always.
     Niveau niveauCombat = Niveau::normal;
     // The selector on "Un ami, en réseau": COMBAT plays against a friend (niveau stays the computer's, for the
     // campaign); amiCombat is to contreAmi what niveauCombat is to niveau.
@@ -79,7 +79,11 @@ public:
     // The last address typed to join a friend, kept with the options.
     std::string adresseAmi;
     JournalTirs journalEnnemi;
+    // The salvoes of a battle have begun: a level chosen now is for the next one.
     bool combatEnCours = false;
+    // The level kept in the options: every game starts from it, a resumed campaign aside, and comes back to
+    // it.
+    Niveau niveauPrefere = Niveau::normal;
 
     // ---- The campaign as it is kept between runs, beside the state above.
     int32_t numeroCarte = 1;     // the map picture drawn, 1..5
@@ -186,9 +190,14 @@ public:
     // ---- The computer's level and the fleet laid at random.
     // The battle is over: the chosen level becomes the one in effect.
     void FinCombat();
+    // The level chosen is n, and the one in force too until a battle's first salvo; the selector shows both.
+    void FixeNiveau(Niveau n);
     // Draws the selector on the option bar: the lever at niveau, the letter of niveauCombat lit.
     void AfficheNiveau();
-    // Facile, Normal, Difficile, a friend in turn; kept with the options; during a game, for the next battle.
+    // The selector's picture in "niveaux" for the position chosen and the opponent in force.
+    zones::Zone ZoneSelecteur() const;
+    // Facile, Normal, Difficile, a friend in turn; kept with the options; once a battle's salvoes have begun (or
+    // against a friend), for the next battle.
     void imgNiveau_Click(int index);
     // The selector's position after p: the positions N and the clicks go through, in order; the friend's only
     // when ami (not during a campaign).
@@ -260,6 +269,9 @@ private:
     uint8_t etatAmiVu = 0;
     std::string texteAvantPerte;
     bool dansSurveillance = false;
+    // A status text is being typed; a key pressed meanwhile has asked for the rest of it at once.
+    bool texteEnFrappe = false;
+    bool textePresse = false;
 };
 
 // The one game window, while it exists.

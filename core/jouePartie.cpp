@@ -179,6 +179,8 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n, bool joueurDabord) {
     // The enemy always fires first; its salvoes take the odd numbers. A friend may have drawn the player first.
     const int32_t aLui = mission ? Etat::MTirEnnemi : Etat::TirEnnemi;
     const int32_t gagne = mission ? Etat::MVictoire : Etat::Victoire;
+    // The battle's opponent is fixed from its first salvo on.
+    combatEnCours = true;
     for (bool premier = true;; premier = false) {
         if (!(premier && joueurDabord)) {
             // A friend's salvo begins once it has aimed.
@@ -201,12 +203,14 @@ void FrmBase::EchangeSalves(bool mission, int32_t& n, bool joueurDabord) {
 void FrmBase::RemiseFinPartie() {
     CacheCurseursClavier();
     imgHasard.setVisible(false);
-    FinCombat();
     pctTir.setVisible(false);
     pctTir.Move(295, 17, 212, 35);
     pctBat.setVisible(false);
     imgRadar.setVisible(false);
     radar.setEnabled(false);
+    // A resumed campaign's level ends with it: the next game starts from the options' own.
+    niveau = niveauPrefere;
+    FinCombat();
 }
 
 void FrmBase::FinCombat() {

@@ -11,10 +11,12 @@ void FrmBase::NouveauCombat() {
     grilleEnnemi = {};
     grilleJoueur = {};
     for (int32_t k = 1; k <= 5; ++k) navirePose[k] = 0;
-    // A level chosen during a game takes effect here, at the next battle.
+    // A level chosen during a game takes effect here, at the next battle; until the first salvo the player
+    // may still choose this one's.
     niveauCombat = niveau;
+    // A friend is this battle's opponent from the start.
     amiCombat = ami != nullptr;
-    combatEnCours = true;
+    combatEnCours = ami != nullptr;
     journalEnnemi.Efface();
     AfficheNiveau();
 

@@ -12,8 +12,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string texte(reinterpret_cast<const char*>(data), size);
-    // Whatever is taken must be a campaign the game could write: it writes it back to the same campaign.
+    // Whatever is taken must be a campaign the game could write: one its rules reach, written back to the
+    // same campaign.
     if (const auto e = vorn::DecodeCampagne(texte)) {
+        if (!vorn::Atteignable(*e)) std::abort();
         const std::string reecrit = vorn::EncodeCampagne(*e);
         if (vorn::DecodeCampagne(reecrit) != e) std::abort();
         if (e->flotteX < 0 || e->flotteX > 8 || e->flotteY < 0 || e->flotteY > 8) std::abort();

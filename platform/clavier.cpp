@@ -87,8 +87,30 @@ int AppuiTouche::chiffre() const {
 
 namespace interne {
 
+void rendTouchesRemises() {
+    Etat& e = etat();
+    // Never one inside the handling of the one before: the waits it runs (a sound, a text) do not let the
+    // next act out of turn; those handed back meanwhile follow.
+    if (e.renduEnCours || e.touchesRetenues > 0) return;
+    e.renduEnCours = true;
+    struct Fin {
+        bool& enCours;
+        ~Fin() { enCours = false; }
+    } fin{e.renduEnCours};
+    while (!e.touchesRemises.empty() && e.touchesRetenues == 0) {
+        const auto [id, touche] = e.touchesRemises.front();
+        e.touchesRemises.pop_front();
+        Forme* f = Destinataire(id);
+        if (!f || !f->KeyDown) continue;
+        const auto gestionnaire = f->KeyDown;
+        gestionnaire(touche);
+    }
+}
+
 void traiteClavier(const SDL_Event& ev) {
     if (ev.type != SDL_KEYDOWN) return;
+    // A key handed back came first.
+    rendTouchesRemises();
     Forme* f = Destinataire(ev.key.windowID);
     if (!f || !f->KeyDown) return;
     AppuiTouche a;
@@ -188,6 +210,22 @@ void PousseCle(const Forme& forme, Uint32 type, SDL_Keycode code, SDL_Scancode p
 }
 
 }  // namespace
+
+void RemetTouche(const Forme& forme, const AppuiTouche& touche) {
+    interne::etat().touchesRemises.emplace_back(forme.idFenetre(), touche);
+}
+
+bool TouchesRemisesEnAttente() {
+    return !interne::etat().touchesRemises.empty();
+}
+
+RetientTouches::RetientTouches() {
+    ++interne::etat().touchesRetenues;
+}
+
+RetientTouches::~RetientTouches() {
+    --interne::etat().touchesRetenues;
+}
 
 void PousseTouche(const Forme& forme, Touche touche, bool ctrl, bool maj, bool alt) {
     SDL_Keycode code = 0;

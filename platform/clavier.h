@@ -47,6 +47,22 @@ struct AppuiTouche {
 std::string PressePapiers();
 void FixePressePapiers(const std::string& texte);
 
+// Hands a key back, to come again to the window that takes keys then, at the start of the next pass of the
+// pump or before the next key, whichever is first: for a key the game acts on only once it is done with what
+// it is doing. Keys given back come in their order, each handled to its end before the next.
+void RemetTouche(const Forme& forme, const AppuiTouche& touche);
+// Keys given back wait for their turn.
+bool TouchesRemisesEnAttente();
+// While one lives (the game is busy with something a key must not cut into), keys given back wait, and a wait
+// blocks as though none did.
+class RetientTouches {
+  public:
+    RetientTouches();
+    ~RetientTouches();
+    RetientTouches(const RetientTouches&) = delete;
+    RetientTouches& operator=(const RetientTouches&) = delete;
+};
+
 // --- Headless running, for tests ---
 // A key pressed and released, as the window system would send it to that window (a US layout's codes).
 void PousseTouche(const Forme& forme, Touche touche, bool ctrl = false, bool maj = false, bool alt = false);

@@ -2,6 +2,8 @@
 // never included by the game (a test may look inside).
 #pragma once
 
+#include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -9,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/clavier.h"
 #include "platform/forme.h"
 #include "platform/horloge.h"
 
@@ -46,6 +49,11 @@ struct Etat {
     double limiteAttente = 6 * 3600.0;
     int entreesMemeInstant = 0;
     std::vector<const std::function<std::string()>*> attentes;
+    // Keys handed back by the game (RemetTouche), with the window they came to; one of them is being handled;
+    // the game holds them back (RetientTouches).
+    std::deque<std::pair<uint32_t, AppuiTouche>> touchesRemises;
+    bool renduEnCours = false;
+    int touchesRetenues = 0;
 
     std::mt19937 generateur{12345};
     std::function<double()> hasard;
@@ -79,6 +87,8 @@ void dessineBulle(const Forme& f, Image& im);
 // A key event to the window that takes it (platform/clavier.cpp).
 void traiteClavier(const SDL_Event& ev);
 void traiteTexte(const SDL_Event& ev);
+// The keys handed back, in order, each to the window that takes it now, unless the game holds them back.
+void rendTouchesRemises();
 // Under X11, waits up to that long (-1: no limit) for the server or a second copy's request; false when
 // there is no X window to watch.
 bool AttendEcranX(int millisecondes);

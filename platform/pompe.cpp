@@ -28,6 +28,7 @@ using interne::etat;
 void DoEvents() {
     interne::Etat& e = etat();
     if (const auto temps = interne::ReveilDemande()) interne::AuPremierPlan(*temps);
+    interne::rendTouchesRemises();
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) {
         switch (ev.type) {
@@ -116,6 +117,8 @@ Attente::~Attente() {
 
 void Bloque(double jusqua) {
     interne::Etat& e = etat();
+    // A key handed back is input waiting, unless it waits for the one being handled or is held back.
+    if (!e.touchesRemises.empty() && !e.renduEnCours && e.touchesRetenues == 0) return;
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
     // A socket with something to read is an event: the virtual clock never jumps past it.

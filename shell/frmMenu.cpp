@@ -3,8 +3,10 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 #include "board/zones.h"
+#include "board/zonesNiveaux.h"
 #include "core/frmBase.h"
 #include "shell/frmIntro.h"
 #include "shell/modVorn.h"
@@ -46,6 +48,29 @@ FrmMenu::FrmMenu() : plat::Forme(320, 460) {
     plat::Blt(picture(), items.x, items.y, items.w, items.h, pctMenu.pic(), 0, 0);
     pctMenu.Refresh();
     surligne = -1;
+    const zones::Zone selecteur = zones::niveaux::selecteur(0, 0);
+    imgNiveau.Move(zones::niveaux::xSelecteurMenu, zones::niveaux::ySelecteurMenu, selecteur.w, selecteur.h);
+    imgNiveau.ajouteA(*this);
+    imgNiveau.pointeur = plat::Pointeur::Jeu;
+    imgNiveau.Click = [this] { imgNiveau_Click(); };
+    AfficheNiveau();
+}
+
+void FrmMenu::AfficheNiveau() {
+    const bool montre = frmBase && !frmBase->picNiveaux.vide();
+    imgNiveau.setVisible(montre);
+    if (!montre) return;
+    const zones::Zone z = frmBase->ZoneSelecteur();
+    plat::Image im(z.w, z.h);
+    plat::Blt(frmBase->picNiveaux, z.x, z.y, z.w, z.h, im, 0, 0);
+    imgNiveau.setPicture(std::move(im));
+    imgNiveau.tooltip = frmBase->imgNiveau.tooltip;
+}
+
+void FrmMenu::imgNiveau_Click() {
+    if (!frmBase) return;
+    frmBase->imgNiveau_Click(0);
+    AfficheNiveau();
 }
 
 FrmMenu::~FrmMenu() {
@@ -123,6 +148,10 @@ void FrmMenu::Form_KeyDown(const plat::AppuiTouche& t) {
     if (!t.seule()) return;
     if (t.entree() || t.touche == plat::Touche::Espace) {
         Choisit(surligne);
+        return;
+    }
+    if (t.touche == ToucheJeu(ActionClavier::niveau)) {
+        imgNiveau_Click();
         return;
     }
     // The initials of COMBAT, MISSION, AIDE, INFORMATIONS, QUITTER (as the menu's picture prints them in the

@@ -18,6 +18,11 @@ public:
     void Surligne(int k);
     // The effect of band k: what a click on it and its keys both do.
     void Choisit(int k);
+    // The opponent's level, as the option bar's selector shows it and as its click and N change it: the menu
+    // lies over the bar.
+    plat::Controle imgNiveau;
+    void AfficheNiveau();
+    void imgNiveau_Click();
 };
 
 extern FrmMenu* frmMenu;

@@ -40,9 +40,9 @@ std::string LigneCampagne(const EtatCampagne& e) {
     // TRANSLATORS: the records panel: the campaign waiting to be resumed, its map's number and the squadrons
     // beaten.
     const char* format = plat::TrN("en cours : carte %d, %u escadre battue", "en cours : carte %d, %u escadres battues",
-                                   static_cast<unsigned long>(e.escadres < 0 ? 0 : e.escadres));
+                                   static_cast<unsigned long>(e.escadresBattues < 0 ? 0 : e.escadresBattues));
     char ligne[160];
-    std::snprintf(ligne, sizeof ligne, format, static_cast<int>(e.numeroCarte), static_cast<unsigned>(e.escadres));
+    std::snprintf(ligne, sizeof ligne, format, static_cast<int>(e.numeroCarte), static_cast<unsigned>(e.escadresBattues));
     return ligne;
 }
 

@@ -63,6 +63,13 @@ class PiloteCombat {
 // once they all are.
 void PoseOuAlerte(const FrmBase& b);
 
+// A campaign the game could have written, two battles in, on a map of two rows of open sea under two ports:
+// started at (2, 3), squadrons beaten at (3, 4) and (4, 4), then a port call from (4, 3) for the Satellite;
+// the squadrons of 2 at (5, 4), of 3 at (1, 4) and of 2 at (0, 3) still hidden, the flagship at (7, 4) in its
+// ring of 4, the escort lost, the Super tir spent. With combat, the fleet has gone on to (5, 4) and met its
+// squadron.
+EtatCampagne CampagneExemple(bool combat = false);
+
 // Window pixels of the alert, the weapon switches and the port dialog.
 void ClicAlerte();
 void ClicArme(int i);

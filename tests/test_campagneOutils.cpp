@@ -93,6 +93,35 @@ void Campagne::QuitteLeMenu() {
 
 namespace vorn::test {
 
+EtatCampagne CampagneExemple(bool combat) {
+    EtatCampagne e;
+    e.numeroCarte = 3;
+    const char* lignes[9] = {"000000000", "000000000", "000055000", "211111444", "131112484",
+                             "000000000", "000000000", "000000000", "000000000"};
+    for (int y = 0; y <= 8; ++y)
+        for (int x = 0; x <= 8; ++x) e.carte[x][y] = lignes[y][x] - '0';
+    e.quittees[2][3] = e.quittees[3][4] = e.quittees[4][4] = 1;
+    e.flotteX = 4;
+    e.flotteY = 3;
+    e.navireAFlot = {0, -1, -1, 0, -1, -1};
+    e.navireIntacts = {0, 5, 4, 0, 2, 2};
+    e.armesDispo = {0, -1, 0};
+    e.marquesArmes = {2, 1, 0};
+    e.portOuvert = 0;
+    e.numeroTir = 37;
+    e.escadresBattues = 2;
+    e.niveau = Niveau::difficile;
+    e.ligne = "ARRIVEE AU PORT";
+    if (combat) {
+        e.quittees[4][3] = 1;
+        e.flotteX = 5;
+        e.flotteY = 4;
+        e.ligne.clear();
+        e.combat = true;
+    }
+    return e;
+}
+
 void ClicAlerte() {
     ClicBase(171 + 203 + 26, 203 + 1 + 24);
 }

@@ -162,6 +162,8 @@ TEST(Langue, KeysAreLettersOfTheirLabelsAndNoTwoActionsShareOneOnAScreen) {
             EXPECT_NE(std::string(plat::TrC("image", menu[k])).find(lettre), std::string::npos)
                 << plat::TrC("image", menu[k]);
         }
+        // The level's key works at the menu too, beside its items'.
+        EXPECT_TRUE(items.insert(ToucheJeu(ActionClavier::niveau)).second) << "the level's key is an item's on the menu";
     }
 }
 
@@ -286,7 +288,7 @@ TEST(Langue, EveryTextOfTheCodeFitsItsPlaceInEveryLanguage) {
         const char* note = plat::Tr("Moins de tirs : vos coups dans un combat simple gagné.");
         Tient(l, bulles.largeurTexte(note), 304, note);
         EtatCampagne c;
-        c.escadres = 12;
+        c.escadresBattues = 12;
         Tient(l, bulles.largeurTexte(LigneCampagne(c)), 304, LigneCampagne(c));
     }
     EXPECT_GT(statuts, 3 * 30);
@@ -395,6 +397,39 @@ TEST_F(Anglais, TheMenuTheBattleAndTheirKeysSpeakEnglish) {
     EXPECT_NE(std::find(textes.begin(), textes.end(), "ENEMY FIRE "), textes.end());
     EXPECT_NE(std::find(textes.begin(), textes.end(), "YOUR TURN"), textes.end());
     EXPECT_EQ(question, "Do you really want\r\nto quit the game?");
+}
+
+// The English keys hurry a text as the French ones do, and the level's key works at the menu: L there, then L
+// twice (the friend, then Easy), D and A pressed together as "DEPLOY YOUR SHIPS" types; all act, in their
+// order, and the battle starts at the level chosen last.
+TEST_F(Anglais, EnglishKeysDuringATextAndTheLevelAtTheMenu) {
+    Quand(MenuOuvert, [] {
+        plat::PousseTouche(*frmMenu, Lettre('L'));
+        plat::PousseTouche(*frmMenu, Lettre('B'));
+    });
+    double t0 = 0, attente = 0;
+    Quand([] { return EtatEst(Etat::Occupe) && frmBase->texteAffiche == "DEPLOY YOUR SHIPS   "; },
+          [&] {
+              EXPECT_EQ(frmBase->niveauCombat, Niveau::difficile) << "L at the menu, for the first battle";
+              t0 = plat::Timer();
+              for (char c : {'L', 'L', 'D', 'A'}) plat::PousseTouche(*frmBase, Lettre(c));
+          });
+    Quand([] { return EtatEst(Etat::Occupe) && frmBase->texteAffiche == "ENEMY FIRE "; },
+          [&] {
+              attente = plat::Timer() - t0;
+              EXPECT_EQ(frmBase->niveauCombat, Niveau::facile);
+              plat::PousseTouche(*frmBase, Touche::Echap);
+          });
+    Quand(MessOuvert, [] { plat::PousseTouche(*frmMess, Touche::Entree); });
+    PuisQuitte();
+    EXPECT_EQ(Lance(), 0);
+    const std::vector<std::string> attendus = {"DEPLOY YOUR SHIPS   ", "A FRIEND ON THE NETWORK FROM THE NEXT BATTLE",
+                                               "EASY LEVEL FOR THIS BATTLE  ",
+                                               "PRESS ALERT TO START THE BATTLE            ", "", "ENEMY FIRE "};
+    ASSERT_GE(textes.size(), attendus.size());
+    EXPECT_EQ(std::vector<std::string>(textes.begin(), textes.begin() + attendus.size()), attendus);
+    // Typed at their pace, the four texts before the salvo take 9.1 s.
+    EXPECT_LT(attente, 2.3);
 }
 
 // A campaign played in English keeps the game's own French line in its file: it resumes in any language.

@@ -8,7 +8,7 @@
 #include "platform/clavier.h"
 #include "shell/palmares.h"
 #include "shell/preferences.h"
-#include "tests/harnais.h"
+#include "tests/test_campagne.h"
 
 namespace vorn::test {
 namespace {
@@ -67,12 +67,14 @@ void ClicOui() {
     plat::PousseClic(*frmMess, 60, 110);
 }
 
-// The selector cycles through its four positions by clicks and by N; mid-game the battle keeps its opponent,
-// the status line says when the new one comes, and the choice is the next run's from its first battle.
+// The selector cycles through its four positions by clicks and by N. During the placement the battle takes a
+// new level at once, lever and lit letter together, but a friend only at the next battle; from its first salvo
+// on it keeps its own and the status line says the new one comes at the next battle. The choice is the next
+// run's from its first battle.
 TEST_F(Niveaux, TheSelectorCyclesTellsWhenItTakesEffectAndIsKeptForTheNextRun) {
     std::vector<int> vus;
     bool montres = true;
-    Niveau pendant = Niveau::facile;
+    Niveau auPremierTir = Niveau::normal, pendant = Niveau::normal;
     std::string bulle, bulleAmi;
     const auto position = [] { return frmBase->contreAmi ? N::positionAmi : static_cast<int>(frmBase->niveau); };
     Quand(MenuOuvert, [] { ClicMenu(0); });
@@ -80,51 +82,185 @@ TEST_F(Niveaux, TheSelectorCyclesTellsWhenItTakesEffectAndIsKeptForTheNextRun) {
         montres = montres && SelecteurMontre(Niveau::normal, Niveau::normal);
         ClicSelecteur();
     });
-    for (int k = 0; k < 2; ++k)
+    // Difficile, the friend (the battle stays Difficile), Facile.
+    for (int k = 0; k < 3; ++k)
         Quand(PlacementLibre, [&] {
             vus.push_back(position());
-            montres = montres && SelecteurMontre(position(), 1);
+            montres = montres && SelecteurMontre(position(), frmBase->contreAmi ? 2 : position());
             if (frmBase->contreAmi) bulleAmi = frmBase->imgNiveau.tooltip;
             ClicSelecteur();
         });
-    for (int k = 0; k < 2; ++k)
-        Quand(PlacementLibre, [&] {
-            vus.push_back(position());
-            plat::PousseTouche(*frmBase, plat::Touche::N);
-        });
     Quand(PlacementLibre, [&] {
         vus.push_back(position());
-        pendant = frmBase->niveauCombat;
-        montres = montres && SelecteurMontre(Niveau::difficile, Niveau::normal);
-        bulle = frmBase->imgNiveau.tooltip;
-        ClicQuitte();
+        plat::PousseTouche(*frmBase, plat::Touche::N);
     });
+    Quand(PlacementLibre, [&] {
+        vus.push_back(position());
+        montres = montres && SelecteurMontre(Niveau::difficile, Niveau::difficile);
+        ClicHasard();
+    });
+    Quand([] { return PlacementLibre() && frmBase->FlottePosee(); }, [] { ClicAlerte(); });
+    Quand([] { return EtatEst(Etat::TourJoueur); },
+          [&] {
+              auPremierTir = frmBase->niveauCombat;
+              plat::PousseTouche(*frmBase, plat::Touche::N);
+          });
+    Quand([] { return EtatEst(Etat::TourJoueur) && frmBase->contreAmi; },
+          [&] { plat::PousseTouche(*frmBase, plat::Touche::N); });
+    Quand([] { return EtatEst(Etat::TourJoueur) && !frmBase->contreAmi && frmBase->niveau == Niveau::facile; },
+          [&] {
+              pendant = frmBase->niveauCombat;
+              montres = montres && SelecteurMontre(Niveau::facile, Niveau::difficile);
+              bulle = frmBase->imgNiveau.tooltip;
+              ClicQuitte();
+          });
     Quand(MessOuvert, ClicOui);
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
     EXPECT_EQ(vus, (std::vector<int>{2, N::positionAmi, 0, 1, 2}));
-    EXPECT_EQ(pendant, Niveau::normal);
+    EXPECT_EQ(auPremierTir, Niveau::difficile);
+    EXPECT_EQ(pendant, Niveau::difficile);
     EXPECT_TRUE(montres);
+    EXPECT_EQ(bulle, "Niveau de l'adversaire : Facile (N)");
     EXPECT_EQ(bulleAmi, "Niveau de l'adversaire : Un ami, en réseau (N)");
-    EXPECT_NE(std::find(textes.begin(), textes.end(), "UN AMI EN RESEAU AU PROCHAIN COMBAT"), textes.end());
-    EXPECT_EQ(bulle, "Niveau de l'adversaire : Difficile (N)");
-    EXPECT_NE(std::find(textes.begin(), textes.end(), "NIVEAU FACILE AU PROCHAIN COMBAT"), textes.end());
-    EXPECT_NE(std::find(textes.begin(), textes.end(), "NIVEAU DIFFICILE AU PROCHAIN COMBAT"), textes.end());
-    EXPECT_EQ(LitPreferences().niveau, Niveau::difficile);
+    for (const char* t : {"NIVEAU DIFFICILE POUR CE COMBAT", "NIVEAU FACILE POUR CE COMBAT",
+                          "NIVEAU NORMAL POUR CE COMBAT", "NIVEAU FACILE AU PROCHAIN COMBAT",
+                          "UN AMI EN RESEAU AU PROCHAIN COMBAT"})
+        EXPECT_NE(std::find(textes.begin(), textes.end(), t), textes.end()) << t;
+    EXPECT_EQ(std::find(textes.begin(), textes.end(), "NIVEAU DIFFICILE AU PROCHAIN COMBAT"), textes.end());
+    EXPECT_EQ(LitPreferences().niveau, Niveau::facile);
+    EXPECT_FALSE(LitPreferences().contreAmi);
 
-    // The next run: Difficile from the first battle, lit on the selector.
+    // The next run: Facile from the first battle, lit on the selector.
     Niveau auDepart = Niveau::normal;
     Quand(MenuOuvert, [] { ClicMenu(0); });
     Quand(PlacementLibre, [&] {
         auDepart = frmBase->niveauCombat;
-        montres = SelecteurMontre(Niveau::difficile, Niveau::difficile);
+        montres = SelecteurMontre(Niveau::facile, Niveau::facile);
         ClicQuitte();
     });
     Quand(MessOuvert, ClicOui);
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
-    EXPECT_EQ(auDepart, Niveau::difficile);
+    EXPECT_EQ(auDepart, Niveau::facile);
     EXPECT_TRUE(montres);
+}
+
+// The selector's copy on the menu, which lies over the option bar.
+bool MenuMontre(Niveau choisi, Niveau enEffet) {
+    const zones::Zone z = N::selecteur(static_cast<int>(choisi), static_cast<int>(enEffet));
+    return frmMenu->compose().memeRegion(N::xSelecteurMenu, N::ySelecteurMenu, frmBase->picNiveaux, z.x, z.y,
+                                         z.w, z.h);
+}
+
+// A campaign kept at Difficile, resumed by a player whose options say Facile: the campaign plays at its own
+// level, lit on the selector, N going on from it; once it is left, the menu and the next battle are at Facile
+// again, lit, and the computer fires at Facile.
+TEST_F(Niveaux, AResumedCampaignPlaysAtItsOwnLevelAndTheNextGameAtTheOptionsLevel) {
+    Preferences p;
+    p.niveau = Niveau::facile;
+    EcritPreferences(p);
+    EtatCampagne gardee = CampagneExemple();
+    gardee.niveau = Niveau::difficile;
+    ASSERT_TRUE(EcritCampagne(gardee));
+    const auto surCarte = [] { return EtatEst(Etat::Carte); };
+    std::vector<std::string> faux;
+    const auto verifie = [&](const char* quand, Niveau choisi, Niveau enEffet) {
+        if (frmBase->niveau != choisi || frmBase->niveauCombat != enEffet ||
+            !SelecteurMontre(choisi, enEffet))
+            faux.push_back(quand);
+    };
+    Quand(MenuOuvert, [&] {
+        if (!MenuMontre(Niveau::facile, Niveau::facile)) faux.push_back("menu au départ");
+        ClicMenu(1);
+    });
+    Quand(MessOuvert, ClicOui);
+    Quand(surCarte, [&] {
+        verifie("campagne reprise", Niveau::difficile, Niveau::difficile);
+        ClicQuitte();
+    });
+    Quand(MessOuvert, ClicOui);
+    Quand(MenuOuvert, [&] {
+        verifie("menu après la campagne", Niveau::facile, Niveau::facile);
+        if (!MenuMontre(Niveau::facile, Niveau::facile)) faux.push_back("menu après la campagne");
+        ClicMenu(0);
+    });
+    Quand(PlacementLibre, [&] {
+        verifie("combat suivant", Niveau::facile, Niveau::facile);
+        ClicHasard();
+    });
+    Quand([] { return PlacementLibre() && frmBase->FlottePosee(); }, [] { ClicAlerte(); });
+    Quand([] { return EtatEst(Etat::TourJoueur); },
+          [&] {
+              // Fixed at the first salvo: the computer fired at Facile.
+              verifie("premier tir du combat suivant", Niveau::facile, Niveau::facile);
+              ClicQuitte();
+          });
+    Quand(MessOuvert, ClicOui);
+    // Resumed again, N goes on from the campaign's level, as the selector shows it.
+    Quand(MenuOuvert, [] { ClicMenu(1); });
+    Quand(MessOuvert, ClicOui);
+    Quand(surCarte, [] { plat::PousseTouche(*frmBase, plat::Touche::N); });
+    Quand([&] { return surCarte() && frmBase->niveau != Niveau::difficile; },
+          [&] {
+              verifie("N sur la campagne reprise", Niveau::facile, Niveau::facile);
+              ClicQuitte();
+          });
+    Quand(MessOuvert, ClicOui);
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    EXPECT_TRUE(ScriptFini()) << EtapeEnAttente();
+    EXPECT_EQ(faux, std::vector<std::string>{});
+}
+
+// N at the menu, or a click on the selector shown beside its bands, chooses the level as on the option bar:
+// kept in the options, lit on both selectors, the first battle's.
+TEST_F(Niveaux, NAtTheMenuChoosesTheLevelOfTheFirstBattle) {
+    bool montres = true;
+    std::string bulle;
+    long clics = 0;
+    Quand(MenuOuvert, [&] {
+        montres = montres && MenuMontre(Niveau::normal, Niveau::normal);
+        plat::SonsJoues().clear();
+        plat::PousseTouche(*frmMenu, plat::Touche::N);
+    });
+    Quand(MenuOuvert, [&] {
+        montres = montres && MenuMontre(Niveau::difficile, Niveau::difficile) &&
+                  SelecteurMontre(Niveau::difficile, Niveau::difficile);
+        clics = std::count_if(plat::SonsJoues().begin(), plat::SonsJoues().end(),
+                              [](const std::string& s) { return s.ends_with("data0005"); });
+        plat::PousseClic(*frmMenu, N::xSelecteurMenu + 16, N::ySelecteurMenu + 41);
+    });
+    // The friend, after Difficile.
+    Quand([] { return MenuOuvert() && frmBase->contreAmi; },
+          [&] {
+              montres = montres && frmMenu->imgNiveau.tooltip == "Niveau de l'adversaire : Un ami, en réseau (N)";
+              plat::PousseClic(*frmMenu, N::xSelecteurMenu + 16, N::ySelecteurMenu + 41);
+          });
+    Quand([] { return MenuOuvert() && !frmBase->contreAmi; }, [&] {
+        montres = montres && MenuMontre(Niveau::facile, Niveau::facile);
+        bulle = frmMenu->imgNiveau.tooltip;
+        ClicMenu(0);
+    });
+    Niveau auCombat = Niveau::normal;
+    Quand(PlacementLibre, [&] {
+        auCombat = frmBase->niveauCombat;
+        montres = montres && SelecteurMontre(Niveau::facile, Niveau::facile);
+        ClicQuitte();
+    });
+    Quand(MessOuvert, ClicOui);
+    PuisQuitte();
+    ASSERT_EQ(Lance(), 0);
+    EXPECT_TRUE(ScriptFini()) << EtapeEnAttente();
+    EXPECT_TRUE(montres);
+    EXPECT_EQ(clics, 1);
+    EXPECT_EQ(bulle, "Niveau de l'adversaire : Facile (N)");
+    EXPECT_EQ(auCombat, Niveau::facile);
+    EXPECT_EQ(LitPreferences().niveau, Niveau::facile);
+    // Nothing said on the status line: no game was under way.
+    EXPECT_EQ(std::count_if(textes.begin(), textes.end(),
+                            [](const std::string& t) { return t.starts_with("NIVEAU"); }),
+              0);
 }
 
 // A whole single battle at each level: the fleet laid by the random control, the alert lit, the player firing on

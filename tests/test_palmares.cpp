@@ -324,14 +324,8 @@ TEST_F(Informations, ThePanelShowsTheVersionAndTheKeptRecordsZerosOnAFirstRun) {
     Quand(MenuOuvert, [&] { Ecrit(fichier, EncodePalmares(garde)); });
     montre();
     // A campaign waits: one line more about it.
-    EtatCampagne campagne;
+    EtatCampagne campagne = CampagneExemple();
     campagne.numeroCarte = 4;
-    campagne.carte[2][2] = 1;
-    campagne.carte[5][5] = 8;
-    campagne.flotteX = campagne.flotteY = 2;
-    campagne.navireAFlot = {0, -1, -1, -1, -1, -1};
-    campagne.navireIntacts = {0, 5, 4, 3, 2, 2};
-    campagne.escadres = 2;
     Quand(MenuOuvert, [&] { ASSERT_TRUE(EcritCampagne(campagne)); });
     montre();
     PuisQuitte();
@@ -340,9 +334,9 @@ TEST_F(Informations, ThePanelShowsTheVersionAndTheKeptRecordsZerosOnAFirstRun) {
     EXPECT_FALSE(panneauAuDemarrage);
     ASSERT_EQ(vus.size(), 3u);
     EXPECT_EQ(LigneCampagne(campagne), "en cours : carte 4, 2 escadres battues");
-    campagne.escadres = 1;
+    campagne.escadresBattues = 1;
     EXPECT_EQ(LigneCampagne(campagne), "en cours : carte 4, 1 escadre battue");
-    campagne.escadres = 2;
+    campagne.escadresBattues = 2;
     const plat::Image nu = plat::Image::Charge(cheminDonnees + "palmares");
     for (const auto& [image, p] : {std::pair{vus[0], Palmares{}}, std::pair{vus[1], garde}}) {
         plat::Image attendu = nu;

@@ -103,7 +103,7 @@ TEST_F(Reprise, EveryWayOutKeepsTheLastStepAndYesPutsThePlayerBackExactly) {
         QuitteLeMenu();
         JoueDepuisMenu();
         ASSERT_TRUE(ScriptFini());
-        EXPECT_EQ(avant.campagne.escadres, 1);
+        EXPECT_EQ(avant.campagne.escadresBattues, 1);
         EXPECT_EQ(avant.campagne.marquesArmes, (std::array<int8_t, 3>{2, 0, 0}));
         EXPECT_EQ(avant.campagne.portOuvert, -1);
         const auto garde = DecodeCampagne(Contenu(Fichier()));
@@ -160,7 +160,7 @@ TEST_F(Reprise, ABattleLeftStartsAgainWithTheFleetAsBeforeAndTheCampaignCountsOn
     const auto garde = DecodeCampagne(auContact);
     ASSERT_TRUE(garde);
     EXPECT_TRUE(garde->combat);
-    EXPECT_EQ(garde->escadres, 1);
+    EXPECT_EQ(garde->escadresBattues, 1);
 
     // Resumed: the same battle from its set-up, then lost with every ship.
     enPause = false;

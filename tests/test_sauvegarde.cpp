@@ -2,38 +2,15 @@
 // half-read.
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
 
 #include "campaign/sauvegarde.h"
-#include "tests/harnais.h"
+#include "tests/test_campagne.h"
 
 namespace vorn::test {
 namespace {
-
-// A campaign two battles in: the fleet on open sea at (4, 4), the flagship at (7, 4), a port at (4, 2).
-EtatCampagne Exemple() {
-    EtatCampagne e;
-    e.numeroCarte = 3;
-    for (int x = 0; x <= 8; ++x)
-        for (int y = 3; y <= 4; ++y) e.carte[x][y] = 1;
-    e.carte[4][2] = e.carte[5][2] = 5;
-    e.carte[7][4] = 8;
-    e.carte[6][3] = e.carte[6][4] = e.carte[8][3] = e.carte[8][4] = e.carte[7][3] = 4;
-    e.carte[0][3] = 2;
-    e.carte[1][4] = 3;
-    e.quittees[4][3] = e.quittees[5][4] = 1;
-    e.flotteX = 4;
-    e.flotteY = 4;
-    e.navireAFlot = {0, -1, -1, 0, -1, -1};
-    e.navireIntacts = {0, 5, 4, 0, 2, 2};
-    e.armesDispo = {0, -1, 0};
-    e.marquesArmes = {2, 1, 0};
-    e.portOuvert = 0;
-    e.numeroTir = 37;
-    e.escadres = 2;
-    e.niveau = Niveau::difficile;
-    e.ligne = "ARRIVEE AU PORT";
-    return e;
-}
 
 // The text with the value of one field replaced (or the line dropped when valeur is null).
 std::string Change(std::string texte, const std::string& nom, const char* valeur) {
@@ -44,25 +21,19 @@ std::string Change(std::string texte, const std::string& nom, const char* valeur
 
 TEST(Sauvegarde, WhatTheGameWritesReadsBackFieldByField) {
     for (const bool combat : {false, true}) {
-        EtatCampagne e = Exemple();
-        if (combat) {
-            // A battle begun against the group at (1, 4): the fleet stands on its square.
-            e.flotteX = 1;
-            e.combat = true;
-            e.ligne.clear();
-        }
+        const EtatCampagne e = CampagneExemple(combat);
         const std::string texte = EncodeCampagne(e);
         SCOPED_TRACE(texte);
         EXPECT_EQ(DecodeCampagne(texte), e);
     }
     // The opponent's level is optional: a file without it keeps the level the player has.
-    const auto sansNiveau = DecodeCampagne(Change(EncodeCampagne(Exemple()), "niveau", nullptr));
+    const auto sansNiveau = DecodeCampagne(Change(EncodeCampagne(CampagneExemple()), "niveau", nullptr));
     ASSERT_TRUE(sansNiveau);
     EXPECT_FALSE(sansNiveau->niveau);
 }
 
 TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
-    const std::string bon = EncodeCampagne(Exemple());
+    const std::string bon = EncodeCampagne(CampagneExemple());
     ASSERT_TRUE(DecodeCampagne(bon));
     const struct {
         const char* nom;
@@ -91,7 +62,7 @@ TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
                                                "000000000/000000000/000000000/000000000"),
                                         "flotte", "0,9")},
         {"combat ailleurs que sous la flotte", Change(Change(bon, "flotte", "1,4"), "combat", "0,3")},
-        {"combat sur la mer libre", Change(bon, "combat", "4,4")},
+        {"combat sur la mer libre", Change(bon, "combat", "4,3")},
         {"combat sur un port", Change(Change(bon, "flotte", "4,2"), "combat", "4,2")},
         {"numéro de carte 0", Change(bon, "numero_carte", "0")},
         {"numéro de carte 6", Change(bon, "numero_carte", "6")},
@@ -131,10 +102,10 @@ TEST(Sauvegarde, ADamagedFileIsSetAsideWithOneLineAndAnUnreadableOneIsLeftAlone)
     EXPECT_EQ(fichier, dossier / "donnees" / "quelvorn" / "campagne");
     EXPECT_EQ(LitCampagne().etat, CampagneLue::Etat::aucune);
 
-    ASSERT_TRUE(EcritCampagne(Exemple()));
+    ASSERT_TRUE(EcritCampagne(CampagneExemple()));
     const CampagneLue lue = LitCampagne();
     EXPECT_EQ(lue.etat, CampagneLue::Etat::prete);
-    EXPECT_EQ(lue.campagne, Exemple());
+    EXPECT_EQ(lue.campagne, CampagneExemple());
 
     const std::string bon = Contenu(fichier);
     const struct {
@@ -177,10 +148,205 @@ TEST(Sauvegarde, ADamagedFileIsSetAsideWithOneLineAndAnUnreadableOneIsLeftAlone)
 
     // The end of a campaign takes its file away; a second removal is harmless.
     setenv("XDG_DATA_HOME", (dossier / "donnees").c_str(), 1);
-    ASSERT_TRUE(EcritCampagne(Exemple()));
+    ASSERT_TRUE(EcritCampagne(CampagneExemple()));
     EffaceCampagne();
     EffaceCampagne();
     EXPECT_FALSE(std::filesystem::exists(fichier));
+    std::filesystem::remove_all(dossier);
+}
+
+// The campaign as set up: the fleet on its start (2, 3), nothing done yet.
+EtatCampagne Depart() {
+    EtatCampagne e = CampagneExemple();
+    e.carte[3][4] = 3;
+    e.carte[4][4] = 2;
+    e.quittees = {};
+    e.flotteX = 2;
+    e.navireAFlot = {0, -1, -1, -1, -1, -1};
+    e.navireIntacts = {0, 5, 4, 3, 2, 2};
+    e.armesDispo = {0, 0, 0};
+    e.marquesArmes = {0, 0, 0};
+    e.portOuvert = -1;
+    e.numeroTir = 1;
+    e.escadresBattues = 0;
+    e.ligne = "DEPLACEZ VOTRE FLOTTE";
+    return e;
+}
+
+// One step on to (3, 3), then a port call for the Satellite.
+EtatCampagne PremiereEscale() {
+    EtatCampagne e = Depart();
+    e.quittees[2][3] = 1;
+    e.flotteX = 3;
+    e.armesDispo = {0, -1, 0};
+    e.marquesArmes = {0, 1, 0};
+    e.portOuvert = 0;
+    e.ligne = "ARRIVEE AU PORT";
+    return e;
+}
+
+// Every file in tests/campagnes was written by the game before its reader knew the game's rules, in the
+// seeded games of the soak (QUELVORN_SOAK_CAMPAGNES), picked so that between them they hold every kind of
+// line, port, weapon marks, fleet, level, count of squadrons up to eleven and battles begun. They resume as
+// they were written: read back, they write the same bytes.
+TEST(Sauvegarde, CampaignsTheGameWroteInSeededGamesReadBackByteForByte) {
+    const std::filesystem::path dossier = std::filesystem::path(VORN_SOURCE_DIR) / "tests" / "campagnes";
+    int lus = 0;
+    for (const auto& f : std::filesystem::directory_iterator(dossier)) {
+        SCOPED_TRACE(f.path().filename().string());
+        const std::string texte = Contenu(f.path());
+        const auto e = DecodeCampagne(texte);
+        ASSERT_TRUE(e);
+        EXPECT_EQ(EncodeCampagne(*e), texte);
+        ++lus;
+    }
+    EXPECT_GE(lus, 20);
+    for (const auto& e : {CampagneExemple(false), CampagneExemple(true), Depart(), PremiereEscale()})
+        EXPECT_EQ(DecodeCampagne(EncodeCampagne(e)), e) << EncodeCampagne(e);
+}
+
+// Each state below breaks one rule of the game, the others kept: a file holding it was not written by the
+// game, and played on it would go wrong (a hit "sinking" a ship with cells left, a count going negative, a
+// squadron count the map cannot hold).
+TEST(Sauvegarde, StatesTheGamesRulesCannotReachAreRefused) {
+    const auto carte = [](EtatCampagne& e, std::initializer_list<std::tuple<int, int, int>> cases) {
+        for (const auto& [x, y, code] : cases) e.carte[x][y] = code;
+    };
+    const struct {
+        const char* nom;
+        EtatCampagne (*base)(bool);
+        std::function<void(EtatCampagne&)> change;
+    } cas[] = {
+        {"navire à flot endommagé", CampagneExemple, [](EtatCampagne& e) { e.navireIntacts[2] = 3; }},
+        {"porte-avions endommagé", CampagneExemple, [](EtatCampagne& e) { e.navireIntacts[1] = 4; }},
+        {"porte-avions hors de combat", CampagneExemple,
+         [](EtatCampagne& e) {
+             e.navireAFlot[1] = 0;
+             e.navireIntacts[1] = 0;
+         }},
+        {"navire perdu avant tout combat gagné", [](bool) { return PremiereEscale(); },
+         [](EtatCampagne& e) {
+             e.navireAFlot[3] = 0;
+             e.navireIntacts[3] = 0;
+         }},
+        {"plus d'escadres battues que de cases quittées", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{0, 3, 1}, {1, 4, 1}});
+             e.escadresBattues = 4;
+         }},
+        {"plus d'escadres que la carte n'en cache", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{1, 3, 2}, {0, 4, 3}});
+         }},
+        {"escorte loin de l'amiral", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{0, 3, 4}});
+         }},
+        {"groupe de 2 contre l'amiral", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{6, 3, 2}});
+         }},
+        {"mer libre contre l'amiral où la flotte n'est pas allée", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{6, 3, 1}});
+         }},
+        {"deux escadres amirales", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{0, 4, 8}});
+         }},
+        {"amiral au-dessus de la dernière rangée de mer", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{7, 4, 4}, {7, 3, 8}});
+         }},
+        {"moins de huit cases de mer", [](bool) { return Depart(); },
+         [&](EtatCampagne& e) {
+             carte(e, {{0, 3, 0},
+                       {1, 3, 0},
+                       {3, 3, 0},
+                       {4, 3, 0},
+                       {5, 3, 0},
+                       {0, 4, 0},
+                       {1, 4, 0},
+                       {2, 4, 0},
+                       {3, 4, 0},
+                       {4, 4, 0},
+                       {5, 4, 0}});
+         }},
+        {"départ hors de la rangée du haut", CampagneExemple,
+         [](EtatCampagne& e) {
+             e.quittees = {};
+             e.quittees[2][4] = e.quittees[3][4] = 1;
+             e.flotteX = 4;
+             e.flotteY = 4;
+             e.ligne.clear();
+         }},
+        {"chemin de la flotte en deux morceaux", CampagneExemple,
+         [](EtatCampagne& e) { e.quittees[0][4] = 1; }},
+        {"plus d'armes reçues que d'escales", CampagneExemple,
+         [](EtatCampagne& e) {
+             e.armesDispo[2] = -1;
+             e.marquesArmes[2] = 1;
+             e.portOuvert = -1;
+         }},
+        {"port fermé sans rien reçu au premier tronçon", [](bool) { return PremiereEscale(); },
+         [](EtatCampagne& e) {
+             e.armesDispo = {0, 0, 0};
+             e.marquesArmes = {0, 0, 0};
+         }},
+        {"port fermé sur une carte sans port", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{4, 2, 0}, {5, 2, 0}});
+             e.ligne.clear();
+         }},
+        {"compteur pair", CampagneExemple, [](EtatCampagne& e) { e.numeroTir = 36; }},
+        {"compteur trop court pour deux combats gagnés", CampagneExemple,
+         [](EtatCampagne& e) { e.numeroTir = 3; }},
+        {"compteur trop long pour deux combats gagnés", CampagneExemple,
+         [](EtatCampagne& e) { e.numeroTir = 1 + 2 * 2 * 81 + 2; }},
+        {"compteur avancé sans combat gagné", [](bool) { return PremiereEscale(); },
+         [](EtatCampagne& e) { e.numeroTir = 3; }},
+        {"ligne d'état pendant un combat commencé", CampagneExemple,
+         [&](EtatCampagne& e) {
+             // The squadron met at (5, 3), beside the ports.
+             carte(e, {{5, 3, 2}});
+             e.quittees[4][3] = 1;
+             e.flotteX = 5;
+             e.combat = true;
+         }},
+        {"DEPLACEZ VOTRE FLOTTE au port fermé", CampagneExemple,
+         [](EtatCampagne& e) { e.ligne = "DEPLACEZ VOTRE FLOTTE"; }},
+        {"DEPLACEZ VOTRE FLOTTE après un pas du premier tronçon", [](bool) { return Depart(); },
+         [](EtatCampagne& e) {
+             e.quittees[2][3] = 1;
+             e.flotteX = 3;
+         }},
+        {"ARRIVEE AU PORT sans port voisin", CampagneExemple,
+         [&](EtatCampagne& e) {
+             carte(e, {{4, 2, 0}, {5, 2, 0}, {1, 2, 5}, {2, 2, 5}});
+         }},
+        {"ligne effacée sans un pas", [](bool) { return Depart(); },
+         [](EtatCampagne& e) { e.ligne.clear(); }},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EtatCampagne e = c.base(false);
+        ASSERT_TRUE(Atteignable(e));
+        c.change(e);
+        EXPECT_FALSE(Atteignable(e));
+        EXPECT_FALSE(DecodeCampagne(EncodeCampagne(e)));
+    }
+}
+
+// The writer never writes what its reader would refuse: the step written before stays.
+TEST(Sauvegarde, AStateTheReaderWouldRefuseIsNotWritten) {
+    const auto dossier = DossiersTemporaires();
+    ASSERT_TRUE(EcritCampagne(CampagneExemple()));
+    EtatCampagne abimee = CampagneExemple();
+    abimee.navireIntacts[2] = 1;
+    testing::internal::CaptureStderr();
+    EXPECT_FALSE(EcritCampagne(abimee));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("non enregistrée"), std::string::npos);
+    EXPECT_EQ(LitCampagne().campagne, CampagneExemple());
     std::filesystem::remove_all(dossier);
 }
 

@@ -1,15 +1,22 @@
 // Soak: thousands of games of both kinds played by a random player, the game's invariants checked after
 // every event and every timer tick.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdlib>
+#include <fstream>
 #include <iostream>
+#include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <sstream>
 #include <stdexcept>
 #include <string>
+#include <tuple>
 #include <vector>
 
+#include "board/zonesNiveaux.h"
 #include "campaign/frmPort.h"
 #include "core/cibleEnnemi.h"
 #include "core/navires.h"
@@ -84,6 +91,7 @@ class Endurance : public Scenario {
     // Plays this lot's games from the menu, then leaves; the game and the player each have their seed.
     void Lot(int numero) {
         objectif_ = PartiesParLot(nombreLots);
+        lot_ = numero;
         const unsigned graine = GraineSoak() * 16 + unsigned(numero);
         setenv("QUELVORN_GRAINE", std::to_string(9000 + graine).c_str(), 1);
         hasard_.seed(31 * graine + 7);
@@ -120,6 +128,12 @@ class Endurance : public Scenario {
         const int32_t e = b->etat;
         if (!EtatConnu(e)) Signale("état hors du tableau : " + std::to_string(e));
         if (e != dernierEtat_) {
+            // The lever shows the level chosen, the lit letter the level in force.
+            const zones::Zone z = b->ZoneSelecteur();
+            if (b->visible() && !b->picNiveaux.vide() &&
+                !b->pctBV.pic().memeRegion(zones::niveaux::xSelecteur, zones::niveaux::ySelecteur,
+                                           b->picNiveaux, z.x, z.y, z.w, z.h))
+                Signale("le sélecteur ne montre pas les niveaux choisi et en vigueur");
             bilan_.etats.insert(e);
             if (e == Etat::Victoire) ++bilan_.victoires;
             if (e == Etat::Defaite) ++bilan_.defaites;
@@ -188,6 +202,13 @@ class Endurance : public Scenario {
                 Signale("navire " + std::to_string(k) + " : " + std::to_string(intacts) + " intactes mais " +
                         std::to_string(CasesDe(b->grilleJoueur, k)) + " cases sur la grille");
         }
+        // Once the salvoes have begun, the battle keeps its level.
+        if (!b->combatEnCours)
+            niveauSalves_.reset();
+        else if (!niveauSalves_)
+            niveauSalves_ = b->niveauCombat;
+        else if (*niveauSalves_ != b->niveauCombat)
+            Signale("le niveau a changé pendant les salves");
         if (enPartie_ && plat::Timer() - debutPartie_ > 6 * 3600)
             Signale("la partie dure depuis six heures de jeu");
         if (enPartie_ && gestes_ > maniere_.budget + 400)
@@ -202,8 +223,28 @@ class Endurance : public Scenario {
         throw Faute(o.str());
     }
 
+    // Every campaign the game writes is one its reader takes back whole; each is looked at by the next block,
+    // which always comes before the next write. QUELVORN_SOAK_CAMPAGNES=folder keeps a copy of each.
+    void SuitCampagne() {
+        const auto fichier = FichierCampagne();
+        struct stat s {};
+        if (!fichier || ::stat(fichier->c_str(), &s) != 0) return;
+        const auto marque = std::tuple(s.st_ino, s.st_size, s.st_mtim.tv_sec, s.st_mtim.tv_nsec);
+        if (marque == derniereCampagne_) return;
+        derniereCampagne_ = marque;
+        const std::string texte = Contenu(*fichier);
+        const auto lue = DecodeCampagne(texte);
+        if (!lue || EncodeCampagne(*lue) != texte)
+            Signale("campagne écrite que le lecteur refuse :\n" + texte);
+        if (const char* d = std::getenv("QUELVORN_SOAK_CAMPAGNES"); d && *d)
+            std::ofstream(std::string(d) + "/" + std::to_string(GraineSoak() * 16 + unsigned(lot_)) + "-" +
+                          std::to_string(++campagnesEcrites_))
+                << texte;
+    }
+
     // ---- The player, whenever the game would block.
     void Joue() {
+        SuitCampagne();
         if (frmIntro && frmIntro->modale()) return Intro();
         if (MessOuvert()) return Message();
         if (frmPort && frmPort->modale()) return Port();
@@ -286,6 +327,9 @@ class Endurance : public Scenario {
             enPartie_ = false;
             ++bilan_.parties;
             if (frmBase->etat != Etat::Aucun) Signale("menu montré en cours de partie");
+            // A resumed campaign's level ends with it.
+            if (frmBase->niveau != frmBase->niveauPrefere)
+                Signale("le niveau de la campagne survit à la partie");
         }
         const FrmMenu& m = *frmMenu;
         const auto bande = [&](int k) { return Zone{40, 60 + 72 * k, 240, 72}; };
@@ -300,6 +344,8 @@ class Endurance : public Scenario {
         } else if (r < 10) {
             // Off the bands: the frame around them.
             ClicDans(m, Chance(0.5) ? Zone{0, 0, m.largeur(), 60} : Zone{0, 420, m.largeur(), 40}, Bouton());
+        } else if (r < 12) {
+            plat::PousseTouche(m, plat::Touche::N);
         } else {
             ClicDans(m, bande(Entre(0, 1)), Bouton());
         }
@@ -368,8 +414,10 @@ class Endurance : public Scenario {
     void Bruit() {
         const FrmBase& b = *frmBase;
         const int r = Entre(0, 99);
-        if (r < 35) {
+        if (r < 29) {
             ClicQuelconque(b);
+        } else if (r < 35) {
+            Touche(b);
         } else if (r < 50) {
             plat::PousseDeplacement(b, Entre(0, 799), Entre(0, 599), Chance(0.2) ? plat::BoutonGauche : 0);
         } else if (r < 56) {
@@ -397,6 +445,20 @@ class Endurance : public Scenario {
         } else {
             Quitte();  // not planned: the question may be answered either way
         }
+    }
+
+    // A key of the board, now and then held down; often while a text is typed, which it hurries.
+    void Touche(const FrmBase& b) {
+        using T = plat::Touche;
+        static constexpr T touches[] = {T::N,     T::H,     T::A,      T::R,      T::Entree,   T::Espace,
+                                        T::Haut,  T::Bas,   T::Gauche, T::Droite, T::Chiffre1, T::Chiffre3,
+                                        T::Pave5, T::Pave7, T::F1,     T::F2,     T::F3,       T::T,
+                                        T::S,     T::C,     T::E,      T::B,      T::Echap,    T::Z};
+        const T t = touches[Entre(0, int(std::size(touches)) - 1)];
+        if (Chance(0.1))
+            plat::PousseRepetition(b, t);
+        else
+            plat::PousseTouche(b, t);
     }
 
     // Fleet placement: a ship from the panel, sometimes turned, dropped on a random cell.
@@ -468,7 +530,9 @@ class Endurance : public Scenario {
         ClicBase(438 + 8 + 32 * x + Entre(1, 30), 268 + 3 + 32 * y + Entre(1, 30));
     }
 
-    int objectif_ = 0;
+    int objectif_ = 0, lot_ = 0, campagnesEcrites_ = 0;
+    std::tuple<ino_t, off_t, time_t, long> derniereCampagne_{};
+    std::optional<Niveau> niveauSalves_;
     std::mt19937 hasard_;
     Bilan bilan_;
     std::string faute_;

@@ -491,21 +491,28 @@ void Fenetre(const std::filesystem::path& construction, Compte& compte) {
         PreteFlotte(invite, compte);
         const std::vector<Cellule> cibles = FlotteGardee(hote.dossier());
         compte.Verifie("la flotte de l'hôte lue sur son disque", cibles.size() == 16);
-        // Turn by turn: whoever drew the first shot fires first, the other's click waits its turn.
+        // Turn by turn: whoever drew the first shot fires first (the other's click waits its turn, and the
+        // turn passes to the other side); then they alternate.
         size_t tirsInvite = 0;
         int tirsHote = 0;
-        for (int tour = 0; tour < 80 && tirsInvite < cibles.size(); ++tour) {
-            sur(afficheInvite);
-            if (Tire(invite, cibles[tirsInvite], 6)) ++tirsInvite;
-            if (tirsInvite == cibles.size()) break;
-            sur(afficheHote);
-            if (Tire(hote, {tirsHote % 9, tirsHote / 9}, 6)) ++tirsHote;
+        bool aLInvite = true;
+        for (int essai = 0; essai < 120 && tirsInvite < cibles.size(); ++essai, aLInvite = !aLInvite) {
+            if (aLInvite) {
+                sur(afficheInvite);
+                if (Tire(invite, cibles[tirsInvite], 6)) ++tirsInvite;
+            } else {
+                sur(afficheHote);
+                if (Tire(hote, {tirsHote % 9, tirsHote / 9}, 6)) ++tirsHote;
+            }
         }
         compte.Verifie("la flotte de l'hôte coulée tir par tir", tirsInvite == cibles.size());
         sur(afficheInvite);
         ligne(invite, "la victoire", "                   VICTOIRE", 60);
         sur(afficheHote);
-        ligne(hote, "la défaite", "                    DEFAITE", 60);
+        const plat::Image banniere = hote.Donnee("data0205");
+        hote.Attend("la bannière de la défaite", 60, [&](const plat::Image& e) {
+            return MemeZone(e, Point{fenetreJeu.x, fenetreJeu.y + 17}, banniere, 0, 0, 400, 120);
+        });
         VerifieTrace(invite, compte, "victoire, flotte de l'ami vérifiée", 30);
         VerifieTrace(hote, compte, "défaite, flotte de l'ami vérifiée", 30);
         // No return match: the guest says no; the host's question closes, and it is told its friend left.
@@ -520,7 +527,8 @@ void Fenetre(const std::filesystem::path& construction, Compte& compte) {
             Valeur(hote.dossier() / "donnees" / "quelvorn" / "palmares", "amis_perdus") == "1" &&
                 Valeur(hote.dossier() / "donnees" / "quelvorn" / "palmares", "combats_perdus") == "0");
         // Both back at the menu.
-        for (const auto& [j, affichage] : {std::pair{&hote, afficheHote}, std::pair{&invite, afficheInvite}}) {
+        for (const auto& [j, affichage] :
+             {std::pair{&hote, afficheHote}, std::pair{&invite, afficheInvite}}) {
             sur(affichage);
             Jeu* const jeu = j;
             jeu->Obtient(
