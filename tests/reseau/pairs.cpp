@@ -441,32 +441,11 @@ void Fenetre(const std::filesystem::path& construction, Compte& compte) {
     const auto ligne = [&](Jeu& jeu, const std::string& quoi, const char* texte, double secondes = 30) {
         jeu.Attend(quoi, secondes, [&](const plat::Image& e) { return LigneMontre(e, planche, texte); });
     };
-    // COMBAT by its key, N twice to the friend, the battle left by Escape and "Oui", COMBAT again.
+    // At the menu, N twice (Difficile, then the friend), then COMBAT, by their keys.
     const auto ouvreFenetre = [&](Jeu& jeu) {
         jeu.Attend("le menu", 60, [&](const plat::Image& e) { return menu.affiche(e); });
-        jeu.Touche("c");
-        ligne(jeu, "le placement", "DISPOSEZ VOS NAVIRES", 60);
-        LaisseFinirLeTexte();
-        jeu.Obtient(
-            "le sélecteur sur Difficile", 10, [&] { jeu.Touche("n"); },
-            [&](const plat::Image& e) {
-                return LigneMontre(e, planche, "NIVEAU DIFFICILE AU PROCHAIN COMBAT");
-            });
-        LaisseFinirLeTexte();
-        jeu.Obtient(
-            "le sélecteur sur un ami", 10, [&] { jeu.Touche("n"); },
-            [&](const plat::Image& e) {
-                return LigneMontre(e, planche, "UN AMI EN RESEAU AU PROCHAIN COMBAT");
-            });
-        LaisseFinirLeTexte();
-        jeu.Obtient(
-            "le menu", 10,
-            [&] {
-                jeu.Touche("Escape");
-                Dors(0.5);
-                jeu.Touche("Return");
-            },
-            [&](const plat::Image& e) { return menu.affiche(e); });
+        jeu.Touche("n");
+        jeu.Touche("n");
         jeu.Touche("c");
     };
     try {
