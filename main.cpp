@@ -1,4 +1,4 @@
 // QuelVorn: naval battle on a 9 x 9 grid.
-#include "shell/modVorn.h"
+#include "shell/ligneCommande.h"
 
-int main() { return vorn::Main(); }
+int main(int argc, char** argv) { return vorn::MainLigne(argc, argv); }

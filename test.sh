@@ -28,5 +28,5 @@ if grep -E 'SUMMARY: (AddressSanitizer|UndefinedBehaviorSanitizer|LeakSanitizer)
     exit 1
 fi
 
-# Four readers for 15 s each, side by side: 60 s of fuzzing in all.
-fuzz/run.sh 15 build-fuzz
+# Five readers for 12 s each, side by side: 60 s of fuzzing in all.
+fuzz/run.sh 12 build-fuzz

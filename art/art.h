@@ -54,7 +54,7 @@ Toile banniere(bool victoire);
 Toile escale();
 Toile menu();
 Toile intro();
-Toile message();
+Toile message(int w, int h);
 Toile bouton(int i);
 Toile ferme();
 Toile palmares();  // 360 x 236

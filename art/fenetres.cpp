@@ -471,23 +471,24 @@ Toile intro() {
     return t;
 }
 
-Toile message() {
-    Toile t(320, 140);
-    t.remplitF([](float x, float y) {
+Toile message(int w, int h) {
+    Toile t(w, h);
+    const float fw = static_cast<float>(w), fh = static_cast<float>(h);
+    t.remplitF([fh](float x, float y) {
         float brosse = fbm(x / 80.0f, y / 1.5f, 12, 3);
-        Coul c = melange(hex(0xE8ECEF), hex(0xD6DCE1), y / 139.0f);
+        Coul c = melange(hex(0xE8ECEF), hex(0xD6DCE1), y / (fh - 1));
         return melange(c, brosse > 0.5f ? pal::blanc : hex(0xB8C2CA), std::fabs(brosse - 0.5f) * 0.2f);
     });
     // Painted title strip.
-    t.remplitF(0, 0, 320, 20, [](float, float y) { return melange(hex(0x2E3843), hex(0x1B232C), y / 19.0f); });
-    t.remplit(0, 20, 320, 1, pal::laiton);
-    t.remplit(0, 21, 320, 1, hex(0x5E4717));
-    ecritGrave(t, Police::SerifGras, 12, "QuelVorn", 160, 10, pal::laitonClair, Ancre::Centre, 1.2f, 0.8f);
+    t.remplitF(0, 0, w, 20, [](float, float y) { return melange(hex(0x2E3843), hex(0x1B232C), y / 19.0f); });
+    t.remplit(0, 20, w, 1, pal::laiton);
+    t.remplit(0, 21, w, 1, hex(0x5E4717));
+    ecritGrave(t, Police::SerifGras, 12, "QuelVorn", fw / 2, 10, pal::laitonClair, Ancre::Centre, 1.2f, 0.8f);
     rivet(t, 10, 10, 2.4f);
-    rivet(t, 310, 10, 2.4f);
-    relief(t, 0, 0, 320, 140, 2, 0.6f, false);
-    t.remplit(0, 139, 320, 1, hex(0x3A434C));
-    t.remplit(319, 0, 1, 140, hex(0x3A434C));
+    rivet(t, fw - 10, 10, 2.4f);
+    relief(t, 0, 0, fw, fh, 2, 0.6f, false);
+    t.remplit(0, h - 1, w, 1, hex(0x3A434C));
+    t.remplit(w - 1, 0, 1, h, hex(0x3A434C));
     for (auto& p : t.px) p.a = 1;
     return t;
 }

@@ -94,7 +94,9 @@ void dessineImages(const std::string& dossier, const std::array<Carte, 5>& carte
     ecrit(animSonar(), "data0401");
     ecrit(menu(), "menu");
     ecrit(intro(), "intro");
-    ecrit(message(), "mess");
+    ecrit(message(320, 140), "mess");
+    // The window that finds a friend over the network: the message dialog's look, taller.
+    ecrit(message(360, 280), "ami");
     ecrit(bouton(0), "bouton0");
     ecrit(bouton(1), "bouton1");
     ecrit(ferme(), "ferme");

@@ -11,17 +11,17 @@ namespace {
 
 namespace N = zones::niveaux;
 
-// A lever in a slot: the brass knob at the chosen level's row; beside it the three letters, the one of the
-// battle under way lit in phosphor green.
+// A lever in a slot: the brass knob at the chosen row; beside it the four letters, the one of the battle under
+// way lit in phosphor green.
 Toile selecteur(int choisi, int enEffet) {
     Toile t(32, 82);
     t.remplitF([](float x, float y) { return fondBarreV(x + N::xSelecteur, y + N::ySelecteur); });
     t.boite(0.5f, 0.5f, 31, 81, 4, hex(0x0F1317));
     t.boite(1.5f, 1.5f, 29, 79, 3.5f, hex(0x232B33));
     // The lever's slot.
-    t.boite(6, 7, 6, 68, 3, hex(0x07090B));
-    t.trait(9, 9, 9, 73, 1, alpha(pal::acierClair, 0.25f));
-    for (int n = 0; n < 3; ++n) t.trait(12.5f, N::yLigne(n) + 0.5f, 15, N::yLigne(n) + 0.5f, 1, alpha(pal::laiton, 0.7f));
+    t.boite(6, 4, 6, 74, 3, hex(0x07090B));
+    t.trait(9, 6, 9, 76, 1, alpha(pal::acierClair, 0.25f));
+    for (int n = 0; n < N::positions; ++n) t.trait(12.5f, N::yLigne(n) + 0.5f, 15, N::yLigne(n) + 0.5f, 1, alpha(pal::laiton, 0.7f));
     const float ky = static_cast<float>(N::yLigne(choisi)) + 0.5f;
     t.cercle(10, ky + 1.5f, 6.5f, Coul{0, 0, 0, 0.5f});
     t.formeF(2, ky - 8, 17, ky + 8, [=](float x, float y) { return dCercle(x, y, 9, ky, 6); },
@@ -30,10 +30,14 @@ Toile selecteur(int choisi, int enEffet) {
                  return laitonProfil(borne(0.7f - 0.45f * (dx + dy) - 0.2f * (dx * dx + dy * dy)));
              });
     t.cercle(7.5f, ky - 1.5f, 1.6f, alpha(pal::blanc, 0.55f));
-    // TRANSLATORS: the initials of the three levels on their selector: Facile, Normal, Difficile.
-    const char* lettres[3] = {TrC("image : niveaux", "F"), TrC("image : niveaux", "N"), TrC("image : niveaux", "D")};
-    for (int n = 0; n < 3; ++n) {
+    // TRANSLATORS: the initials of the three levels on their selector: Facile, Normal, Difficile; then A, "Un ami,
+    // en réseau" (a friend over the network).
+    const char* lettres[N::positions] = {TrC("image : niveaux", "F"), TrC("image : niveaux", "N"),
+                                         TrC("image : niveaux", "D"), TrC("image : niveaux", "A")};
+    for (int n = 0; n < N::positions; ++n) {
         const float y = static_cast<float>(N::yLigne(n)) + 0.5f;
+        // The friend's row has a lamp of its own, amber, lit while a friend is chosen.
+        if (n == N::positionAmi) lampe(t, 3.2f, y, 1.2f, hex(0xFFB020), choisi == N::positionAmi);
         t.boite(16.5f, y - 8, 12, 16, 2, pal::vitre);
         const ACadre cadre(16.5f, y - 8, 12, 16, 1);
         if (n == enEffet)
@@ -71,8 +75,8 @@ Toile hasard(bool enfonce) {
 
 Toile niveaux() {
     Toile t(N::largeur, N::hauteur);
-    for (int choisi = 0; choisi < 3; ++choisi)
-        for (int enEffet = 0; enEffet < 3; ++enEffet) place(t, selecteur(choisi, enEffet), N::selecteur(choisi, enEffet));
+    for (int choisi = 0; choisi < N::positions; ++choisi)
+        for (int enEffet = 0; enEffet < N::positions; ++enEffet) place(t, selecteur(choisi, enEffet), N::selecteur(choisi, enEffet));
     for (const bool enfonce : {false, true}) place(t, hasard(enfonce), N::hasard(enfonce));
     return t;
 }

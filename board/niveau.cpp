@@ -1,4 +1,5 @@
 // The level selector of the option bar and the random-placement button beside the placement panel.
+#include <iterator>
 #include <string>
 #include <utility>
 
@@ -14,6 +15,9 @@ namespace {
 
 namespace N = zones::niveaux;
 
+// TRANSLATORS: the selector's fourth position, after the computer's three levels.
+constexpr const char* nomAmi = plat::N_("Un ami, en réseau");
+
 const char* NomNiveau(Niveau n) {
     switch (n) {
         case Niveau::facile: return plat::Tr("Facile");
@@ -22,9 +26,10 @@ const char* NomNiveau(Niveau n) {
     }
 }
 
-// The status line's own capitals: when the level chosen comes, at the next battle or in the one being laid
-// out.
-const char* TexteNiveau(Niveau n, bool ceCombat) {
+// The status line's own capitals: when the opponent chosen comes, at the next battle or in the one being laid
+// out (a friend always at the next).
+const char* TexteNiveau(bool ami, Niveau n, bool ceCombat) {
+    if (ami) return plat::TrStatut("UN AMI EN RESEAU AU PROCHAIN COMBAT");
     switch (n) {
         case Niveau::facile:
             return ceCombat ? plat::TrStatut("NIVEAU FACILE POUR CE COMBAT")
@@ -52,16 +57,31 @@ std::string FrmBase::BulleNiveau() const {
     // TRANSLATORS: %s is the level's name, the letter in brackets the key that changes the level
     // (the one of "touche : niveau").
     std::string bulle = plat::TrBulle("Niveau de l'adversaire : %s (N)");
-    if (const size_t s = bulle.find("%s"); s != std::string::npos) bulle.replace(s, 2, NomNiveau(niveau));
+    if (const size_t s = bulle.find("%s"); s != std::string::npos)
+        bulle.replace(s, 2, contreAmi ? plat::Tr(nomAmi) : NomNiveau(niveau));
     return bulle;
+}
+
+zones::Zone FrmBase::ZoneSelecteur() const {
+    return N::selecteur(contreAmi ? N::positionAmi : static_cast<int>(niveau),
+                        amiCombat ? N::positionAmi : static_cast<int>(niveauCombat));
 }
 
 void FrmBase::AfficheNiveau() {
     if (picNiveaux.vide()) return;
-    const zones::Zone z = N::selecteur(static_cast<int>(niveau), static_cast<int>(niveauCombat));
+    const zones::Zone z = ZoneSelecteur();
     plat::Blt(picNiveaux, z.x, z.y, z.w, z.h, pctBV.pic(), N::xSelecteur, N::ySelecteur);
     pctBV.Refresh();
     if (!aideMasquee) imgNiveau.tooltip = BulleNiveau();
+}
+
+int FrmBase::PositionSuivante(int p, bool ami) {
+    // The levels in the order of their own function; the friend after the last, but not during a campaign,
+    // whose battles are all the computer's.
+    constexpr int derniere = static_cast<int>(niveauxAuChoix[std::size(niveauxAuChoix) - 1]);
+    if (p == N::positionAmi || (p == derniere && !ami)) return static_cast<int>(niveauxAuChoix[0]);
+    if (p == derniere) return N::positionAmi;
+    return static_cast<int>(NiveauSuivant(static_cast<Niveau>(p)));
 }
 
 void FrmBase::FixeNiveau(Niveau n) {
@@ -72,13 +92,20 @@ void FrmBase::FixeNiveau(Niveau n) {
 
 void FrmBase::imgNiveau_Click(int) {
     JoueSon("data0005");
-    FixeNiveau(NiveauSuivant(niveau));
+    // The friend's position leaves the computer's level as it was, for the campaign and the way back.
+    const bool enCampagne = typePartie == "mission" && etat != Etat::Aucun;
+    const int p = PositionSuivante(contreAmi ? N::positionAmi : static_cast<int>(niveau), !enCampagne);
+    contreAmi = p == N::positionAmi;
+    // A battle under way stays the computer's; between games the friend is the one in force.
+    if (etat == Etat::Aucun) amiCombat = contreAmi;
+    if (contreAmi) AfficheNiveau();
+    else FixeNiveau(static_cast<Niveau>(p));
     niveauPrefere = niveau;
-    EcritPreferencesEnFond({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
-    // During a game, say when the new level comes: in the battle being laid out, or at the next. Not over a
+    EcritPreferencesEnFond(PreferencesActuelles());
+    // During a game, say when the new opponent comes: in the battle being laid out, or at the next. Not over a
     // text being shown (etat 100), which would be cut in two.
     if (etat != Etat::Aucun && etat != Etat::Occupe)
-        AfficheTexte(TexteNiveau(niveau, etat == Etat::Placement));
+        AfficheTexte(TexteNiveau(contreAmi, niveau, etat == Etat::Placement && !combatEnCours));
 }
 
 void FrmBase::imgHasard_Click(int) {

@@ -18,7 +18,16 @@ void FrmBase::ReprendOptions() {
         EffaceTooltips();
     }
     niveauPrefere = niveau = niveauCombat = p.niveau;
+    contreAmi = amiCombat = p.contreAmi;
+    adresseAmi = p.adresseAmi;
     if (!aideMasquee) RemetTooltips();
+}
+
+Preferences FrmBase::PreferencesActuelles() const {
+    Preferences p{premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau};
+    p.contreAmi = contreAmi;
+    p.adresseAmi = adresseAmi;
+    return p;
 }
 
 void FrmBase::imgDivers_Click(int index) {
@@ -60,7 +69,7 @@ void FrmBase::imgDivers_Click(int index) {
     }
     pctBV.Refresh();
     // Kept for the next run as soon as it changes.
-    EcritPreferencesEnFond({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
+    EcritPreferencesEnFond(PreferencesActuelles());
 }
 
 void FrmBase::imgInter_Click(int index) {

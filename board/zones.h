@@ -153,24 +153,27 @@ constexpr int imagesRadar = 8, imagesSonar = 6;
 
 // The picture "niveaux": the level selector of the option bar and the random-placement button.
 namespace niveaux {
-constexpr int largeur = 360, hauteur = 82;
+// Four positions: the three levels of the computer, 0 Facile, 1 Normal, 2 Difficile, then 3 a friend over the
+// network.
+constexpr int positions = 4, positionAmi = 3;
+constexpr int largeur = 32 * positions * positions + 72, hauteur = 82;
 
-// The selector, by the level chosen (the lever) and the level of the battle under way (the lit letter); levels
-// 0 Facile, 1 Normal, 2 Difficile. It lies on the option bar at (4, 71), between the sound and help options.
+// The selector, by the position chosen (the lever) and the opponent of the battle under way (the lit letter). It
+// lies on the option bar at (4, 71), between the sound and help options.
 constexpr Zone selecteur(int choisi, int enEffet) {
-    return {32 * (3 * choisi + enEffet), 0, 32, 82};
+    return {32 * (positions * choisi + enEffet), 0, 32, 82};
 }
 constexpr int xSelecteur = 4, ySelecteur = 71;
 // Its copy on the menu, which hides the option bar: in the left margin, beside COMBAT and MISSION.
 constexpr int xSelecteurMenu = 4, ySelecteurMenu = 91;
-// The row of each level on the selector, from the top.
-constexpr int yLigne(int niveau) {
-    return 14 + 27 * niveau;
+// The row of each position on the selector, from the top.
+constexpr int yLigne(int position) {
+    return 11 + 20 * position;
 }
 
 // The random-placement button, raised or pressed; on the window beside the placement panel.
 constexpr Zone hasard(bool enfonce) {
-    return {288 + 36 * (enfonce ? 1 : 0), 0, 36, 44};
+    return {32 * positions * positions + 36 * (enfonce ? 1 : 0), 0, 36, 44};
 }
 constexpr int xHasard = 757, yHasard = 286;
 }  // namespace niveaux
@@ -247,8 +250,9 @@ constexpr void PourChaqueZone(F&& f) {
         f(Source{"data0401", anim::imageSonar(0).w * anim::imagesSonar, anim::imageSonar(0).h},
           anim::imageSonar(k));
     constexpr Source imageNiveaux{"niveaux", niveaux::largeur, niveaux::hauteur};
-    for (int choisi = 0; choisi < 3; ++choisi)
-        for (int enEffet = 0; enEffet < 3; ++enEffet) f(imageNiveaux, niveaux::selecteur(choisi, enEffet));
+    for (int choisi = 0; choisi < niveaux::positions; ++choisi)
+        for (int enEffet = 0; enEffet < niveaux::positions; ++enEffet)
+            f(imageNiveaux, niveaux::selecteur(choisi, enEffet));
     for (const bool enfonce : {false, true}) f(imageNiveaux, niveaux::hasard(enfonce));
 }
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "core/ciblage.h"
 #include "core/cibleEnnemi.h"
 #include "core/niveau.h"
+#include "shell/preferences.h"
 #include "core/types.h"
 #include "platform/forme.h"
 #include "platform/hasard.h"
@@ -22,6 +24,9 @@
 
 namespace vorn {
 
+class Ami;
+struct DemandeAmi;
+enum class IssueAmi : uint8_t;
 // The game window's actions that have a letter key, the letter being the player's language's.
 enum class ActionClavier {
     aucune,
@@ -68,6 +73,11 @@ public:
     // The opponent in force: the battle's, fixed at its first salvo, and what it has seen; before that, the
     // level it will use. The selector's lit letter shows it, always.
     Niveau niveauCombat = Niveau::normal;
+    // The selector on "Un ami, en réseau": COMBAT plays against a friend (niveau stays the computer's, for the
+    // campaign); amiCombat is to contreAmi what niveauCombat is to niveau.
+    bool contreAmi = false, amiCombat = false;
+    // The last address typed to join a friend, kept with the options.
+    std::string adresseAmi;
     JournalTirs journalEnnemi;
     // The salvoes of a battle have begun: a level chosen now is for the next one.
     bool combatEnCours = false;
@@ -126,8 +136,9 @@ public:
     void RemiseFinPartie();
     // Every ship afloat, unplaced, at full strength.
     void RemetFlotte();
-    // Salvoes until the battle is won, lost or abandoned; n numbers the shots and runs on.
-    void EchangeSalves(bool mission, int32_t& n);
+    // Salvoes until the battle is won, lost or abandoned; n numbers the shots and runs on. The enemy fires
+    // first unless a friend drew the player first.
+    void EchangeSalves(bool mission, int32_t& n, bool joueurDabord = false);
     void AfficheCompteur(int32_t n);
     // Waits, running events, until etat takes one of the values.
     void AttendEtat(std::initializer_list<int32_t> valeurs);
@@ -183,9 +194,16 @@ public:
     void FixeNiveau(Niveau n);
     // Draws the selector on the option bar: the lever at niveau, the letter of niveauCombat lit.
     void AfficheNiveau();
-    // Facile, Normal, Difficile in turn; kept with the options; once a battle's salvoes have begun, for the
-    // next battle.
+    // The selector's picture in "niveaux" for the position chosen and the opponent in force.
+    zones::Zone ZoneSelecteur() const;
+    // Facile, Normal, Difficile, a friend in turn; kept with the options; once a battle's salvoes have begun (or
+    // against a friend), for the next battle.
     void imgNiveau_Click(int index);
+    // The selector's position after p: the positions N and the clicks go through, in order; the friend's only
+    // when ami (not during a campaign).
+    static int PositionSuivante(int p, bool ami);
+    // The options as the bar and the selector show them, to be kept.
+    Preferences PreferencesActuelles() const;
     // The level's tooltip, which names it.
     std::string BulleNiveau() const;
     void imgHasard_Click(int index);
@@ -193,6 +211,32 @@ public:
     void FaceHasard(bool enfonce);
     // Lays every ship still on the panel (the one held included) at a random free place, each as a drop by hand.
     void DispositionHasard();
+    // ---- A friend over the network (core/partieAmi.cpp).
+    // The friend of the battle under way; null against the computer.
+    Ami* ami = nullptr;
+    // A battle against a friend: waits for one or joins one (in the message dialog, which cancels), then plays it.
+    void PartieAmi(const DemandeAmi& d);
+    // The battle against a friend already greeted, or taken up from the disk, to its end or its loss, and the
+    // return matches both players want.
+    void BatailleAmi(std::unique_ptr<Ami> a);
+    // One of them (false: abandoned), counted in the records when its reveal checked out.
+    bool UneBatailleAmi(Ami& a);
+    // The return-match question after a battle whose reveal checked out; true once both want one.
+    bool Revanche(Ami& a);
+    // COMBAT with the selector on a friend: the window that finds one, then the battles.
+    void PartieContreAmi();
+    // The link's news: said on the status line; the end of the game with the friend said in the message
+    // dialog, and the battle abandoned (etat 0) unless it was already over.
+    void SurveilleAmi();
+    // The friend's next shot has come (false: the battle was abandoned meanwhile).
+    bool AttendTirAmi();
+    // The answer to our shot at c, our `rang`th (from 0): a hit is marked on grilleEnnemi for the shot's
+    // routine; false when the battle was abandoned meanwhile.
+    bool AttendReponseAmi(Cellule c, size_t rang);
+    // The friend's shots already drawn on our grid.
+    size_t tirsAmiVus = 0;
+    // How the last battle against a friend ended, for the records (nullopt while none has).
+    std::optional<IssueAmi> issueAmi;
     // ---- Keys of the game window.
     void Form_KeyDown(const plat::AppuiTouche& touche);
     // Hides the keyboard cursors; the next new battle puts them back on their first cells.
@@ -221,6 +265,10 @@ private:
     void clavierCarte(const plat::AppuiTouche& touche);
     // A shot of the player is being drawn: etat 5 or 15 alone does not tell it from the report.
     bool tirEnCours = false;
+    // What SurveilleAmi last saw of the link, and the status text the loss replaced.
+    uint8_t etatAmiVu = 0;
+    std::string texteAvantPerte;
+    bool dansSurveillance = false;
     // A status text is being typed; a key pressed meanwhile has asked for the rest of it at once.
     bool texteEnFrappe = false;
     bool textePresse = false;

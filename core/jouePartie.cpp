@@ -1,8 +1,10 @@
 // The game controller: the menu, the two kinds of game, the shot counter.
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "core/ami.h"
 #include "core/frmBase.h"
 #include "shell/frmMenu.h"
 #include "shell/modVorn.h"
@@ -20,6 +22,8 @@ void FrmBase::AttendEtat(std::initializer_list<int32_t> valeurs) {
     });
     for (;;) {
         plat::DoEvents();
+        // Against a friend, the link's news are said while the player acts.
+        if (ami) SurveilleAmi();
         for (int32_t v : valeurs)
             if (etat == v) return;
         plat::Bloque();
@@ -28,6 +32,14 @@ void FrmBase::AttendEtat(std::initializer_list<int32_t> valeurs) {
 
 void FrmBase::JouePartie() {
     Show();
+    // Asked for on the command line: a battle against a friend before the menu.
+    if (demandeAmiDepart) {
+        const DemandeAmi d = *std::exchange(demandeAmiDepart, std::nullopt);
+        etat = Etat::Preparation;
+        ChargeImages();
+        PartieAmi(d);
+        RemiseFinPartie();
+    }
     for (;;) {
         std::string choix;
         {
@@ -56,7 +68,8 @@ void FrmBase::JouePartie() {
         etat = Etat::Preparation;
         ChargeImages();
         if (choix == "combat") {
-            PartieCombat();
+            if (contreAmi) PartieContreAmi();
+            else PartieCombat();
         } else if (choix == "mission") {
             // A file we could not read nor set aside is never written over.
             campagneGardee = attente.etat != CampagneLue::Etat::intouchable;
@@ -162,20 +175,24 @@ void FrmBase::RemetFlotte() {
     navireIntacts = {0, 5, 4, 3, 2, 2};
 }
 
-void FrmBase::EchangeSalves(bool mission, int32_t& n) {
-    // The enemy always fires first; its salvoes take the odd numbers.
+void FrmBase::EchangeSalves(bool mission, int32_t& n, bool joueurDabord) {
+    // The enemy always fires first; its salvoes take the odd numbers. A friend may have drawn the player first.
     const int32_t aLui = mission ? Etat::MTirEnnemi : Etat::TirEnnemi;
     const int32_t gagne = mission ? Etat::MVictoire : Etat::Victoire;
     // The battle's opponent is fixed from its first salvo on.
     combatEnCours = true;
-    for (;;) {
-        JoueSon("data0007");
-        AfficheTexte(plat::TrStatut("TIR ADVERSE"));
-        if (mission) TirEnnemiMission();
-        else TirEnnemiCombat();
-        AfficheCompteur(n);
-        n = n + 1;
-        if (etat == Etat::Aucun || etat == Etat::Defaite) return;
+    for (bool premier = true;; premier = false) {
+        if (!(premier && joueurDabord)) {
+            // A friend's salvo begins once it has aimed.
+            if (ami && !AttendTirAmi()) return;
+            JoueSon("data0007");
+            AfficheTexte(plat::TrStatut("TIR ADVERSE"));
+            if (mission) TirEnnemiMission();
+            else TirEnnemiCombat();
+            AfficheCompteur(n);
+            n = n + 1;
+            if (etat == Etat::Aucun || etat == Etat::Defaite) return;
+        }
         AttendEtat({aLui, Etat::Aucun, gagne});
         AfficheCompteur(n);
         n = n + 1;
@@ -200,6 +217,7 @@ void FrmBase::FinCombat() {
     // A level chosen during the battle is now the one in effect.
     combatEnCours = false;
     niveauCombat = niveau;
+    amiCombat = contreAmi;
     AfficheNiveau();
 }
 

@@ -14,7 +14,9 @@ void FrmBase::NouveauCombat() {
     // A level chosen during a game takes effect here, at the next battle; until the first salvo the player
     // may still choose this one's.
     niveauCombat = niveau;
-    combatEnCours = false;
+    // A friend is this battle's opponent from the start.
+    amiCombat = ami != nullptr;
+    combatEnCours = ami != nullptr;
     journalEnnemi.Efface();
     AfficheNiveau();
 
@@ -25,7 +27,8 @@ void FrmBase::NouveauCombat() {
     pctBat.setVisible(true);
     pctBat.Refresh();
 
-    PlaceEnnemis();
+    // A friend lays its own fleet, which this game never sees.
+    if (!ami) PlaceEnnemis();
     // In a campaign the quit control answers while the fleet is laid (etat is still 8): the quit wins.
     if (etat == Etat::Aucun) return;
 

@@ -1,6 +1,7 @@
 // The computer's shot at the player's fleet: target, marker, texts, the window shake and defeat.
 #include <string>
 
+#include "core/ami.h"
 #include "core/cibleEnnemi.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
@@ -79,7 +80,9 @@ void TirEnnemi(FrmBase& f, MemoireTir& m, bool mission) {
                                  return f.etat == Etat::Aucun;
                              }};
     // The other levels see nothing but their own record: they never wait on the player, nor look at the grid.
-    const auto cible = f.niveauCombat == Niveau::normal
+    // A friend has fired already: its shot, answered at once, is the one drawn now.
+    const auto cible = f.ami ? std::optional{f.ami->seance().leursTirs()[f.tirsAmiVus++].c}
+                       : f.niveauCombat == Niveau::normal
                            ? ChoisitCible(f.grilleJoueur, m, f.modeTir, strategieRecherche, source)
                            : std::optional{ChoisitCibleNiveau(f.niveauCombat, f.journalEnnemi, plat::Rnd)};
     if (!cible) return;

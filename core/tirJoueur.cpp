@@ -1,6 +1,7 @@
 // The player's shots on the enemy grid: firing and explosion, the special weapons, victory.
 #include <string>
 
+#include "core/ami.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 #include "platform/langue.h"
@@ -116,9 +117,20 @@ void FrmBase::TirJoueurCombat(int32_t x, int32_t y) {
         etat = Etat::TourJoueur;
         return;
     }
+    // A friend hears of the shot at once: its answer comes while the shot is drawn. One its session will not
+    // send (never, the turns being the session's) fires nothing, as a cell already fired on.
+    const size_t rang = ami ? ami->seance().nosTirs().size() : 0;
+    if (ami) {
+        ami->Tire({x, y});
+        if (!ami->seance().tirEnVol()) {
+            etat = Etat::TourJoueur;
+            return;
+        }
+    }
     const TirEnCours enCours(tirEnCours);
     SequenceTir(*this);
     if (Abandon(*this)) return;
+    if (ami && !AttendReponseAmi({x, y}, rang)) return;
     const bool touche = Marque(*this, x, y);
     pctEcranD.Refresh();
     if (!touche) {
@@ -127,7 +139,8 @@ void FrmBase::TirJoueurCombat(int32_t x, int32_t y) {
     }
     SequenceExplosion(*this);
     if (Abandon(*this)) return;
-    if (!FlotteDetruite(grilleEnnemi)) {
+    // A friend's fleet is not on our grid: its answer says when the last of it is hit.
+    if (ami ? ami->seance().nosTirs()[rang].issue != Issue::fin : !FlotteDetruite(grilleEnnemi)) {
         Conclut(*this, Etat::TirEnnemi);
         return;
     }

@@ -1,12 +1,12 @@
 #!/usr/bin/env bash
-# Builds the map, settings, options and records, and kept campaign fuzz targets with clang (libFuzzer, AddressSanitizer,
-# UndefinedBehaviorSanitizer) and runs them side by side for a bounded time, each on a copy of its seed corpus
+# Builds the map, settings, options and records, kept campaign and network protocol fuzz targets with clang (libFuzzer,
+# AddressSanitizer, UndefinedBehaviorSanitizer) and runs them side by side for a bounded time, each on a copy of its seed corpus
 # so that the repository's corpus never changes. Any crash, hang or sanitizer report fails; its input is kept
 # in the build folder.
-# Usage: fuzz/run.sh [seconds per target, default 15] [build folder, default build-fuzz]
+# Usage: fuzz/run.sh [seconds per target, default 12] [build folder, default build-fuzz]
 set -euo pipefail
 cd "$(dirname "$0")/.."
-duree=${1:-15}
+duree=${1:-12}
 dossier=$(realpath -m "${2:-build-fuzz}")
 mkdir -p "$dossier"
 
@@ -18,7 +18,7 @@ c1=$!
 clang++ "${drapeaux[@]}" fuzz/fuzz_reglage.cpp shell/lecteurReglage.cpp -o "$dossier/fuzz_reglage" &
 c2=$!
 # The readers' messages go through the catalogue (platform/langue.cpp, glibc's gettext).
-clang++ "${drapeaux[@]}" fuzz/fuzz_options.cpp shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp \
+clang++ "${drapeaux[@]}" fuzz/fuzz_options.cpp shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp platform/adresse.cpp \
     platform/fichiers.cpp platform/ecritures.cpp platform/langue.cpp -o "$dossier/fuzz_options" &
 c3=$!
 clang++ "${drapeaux[@]}" fuzz/fuzz_campagne.cpp campaign/sauvegarde.cpp shell/fichierCles.cpp shell/palmares.cpp \
@@ -26,13 +26,18 @@ clang++ "${drapeaux[@]}" fuzz/fuzz_campagne.cpp campaign/sauvegarde.cpp shell/fi
 c4=$!
 wait $c1
 wait $c2
+# The session hashes through libsodium, loaded at run time as in the game.
+clang++ "${drapeaux[@]}" fuzz/fuzz_protocole.cpp core/protocole.cpp core/seance.cpp platform/crypto.cpp \
+    -o "$dossier/fuzz_protocole" &
+c5=$!
 wait $c3
 wait $c4
+wait $c5
 
 export ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=1
 export UBSAN_OPTIONS=halt_on_error=1:abort_on_error=1:print_stacktrace=1
 pids=()
-cibles=(carte reglage options campagne)
+cibles=(carte reglage options campagne protocole)
 for cible in "${cibles[@]}"; do
     rm -rf "$dossier/corpus-$cible" "$dossier/trouve-$cible"
     cp -r "fuzz/corpus/$cible" "$dossier/corpus-$cible"

@@ -4,6 +4,7 @@
 #include <poll.h>
 
 #include <cstring>
+#include <vector>
 
 #include "platform/interne.h"
 
@@ -22,9 +23,11 @@ bool AttendEcranX(int millisecondes) {
         SDL_VERSION(&info.version);
         if (!SDL_GetWindowWMInfo(f->fenetre(), &info) || info.subsystem != SDL_SYSWM_X11) return false;
         // SDL has read every queued X event into its own queue, so the socket is all there is to watch,
-        // with the pipe on which a second copy's request arrives.
-        pollfd p[2] = {{ConnectionNumber(info.info.x11.display), POLLIN, 0}, {fdReveil(), POLLIN, 0}};
-        poll(p, p[1].fd >= 0 ? 2 : 1, millisecondes);
+        // with the pipe on which a second copy's request arrives and the network's sockets.
+        std::vector<pollfd> p{{ConnectionNumber(info.info.x11.display), POLLIN, 0}};
+        if (fdReveil() >= 0) p.push_back({fdReveil(), POLLIN, 0});
+        DescripteursVeilleurs(p);
+        poll(p.data(), p.size(), millisecondes);
         return true;
     }
     return false;

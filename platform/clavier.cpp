@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <string>
 
@@ -125,7 +126,27 @@ void traiteClavier(const SDL_Event& ev) {
     gestionnaire(a);
 }
 
+void traiteTexte(const SDL_Event& ev) {
+    Forme* f = Destinataire(ev.text.windowID);
+    if (!f || !f->SaisieTexte) return;
+    const auto gestionnaire = f->SaisieTexte;
+    gestionnaire(ev.text.text);
+}
+
 }  // namespace interne
+
+std::string PressePapiers() {
+    if (!SDL_HasClipboardText()) return {};
+    char* t = SDL_GetClipboardText();
+    if (!t) return {};
+    std::string s = t;
+    SDL_free(t);
+    return s;
+}
+
+void FixePressePapiers(const std::string& texte) {
+    SDL_SetClipboardText(texte.c_str());
+}
 
 namespace {
 
@@ -213,6 +234,21 @@ void PousseTouche(const Forme& forme, Touche touche, bool ctrl, bool maj, bool a
     const Uint16 mod = Uint16((ctrl ? KMOD_LCTRL : 0) | (maj ? KMOD_LSHIFT : 0) | (alt ? KMOD_LALT : 0));
     PousseCle(forme, SDL_KEYDOWN, code, position, mod, false);
     PousseCle(forme, SDL_KEYUP, code, position, mod, false);
+}
+
+void PousseTexte(const Forme& forme, const std::string& texte) {
+    // The input method hands text over in pieces that fit the event.
+    for (size_t i = 0; i < texte.size();) {
+        SDL_Event ev{};
+        ev.type = SDL_TEXTINPUT;
+        ev.text.windowID = forme.idFenetre();
+        size_t n = std::min(texte.size() - i, sizeof ev.text.text - 1);
+        // Never a character cut in two.
+        while (n > 0 && i + n < texte.size() && (static_cast<unsigned char>(texte[i + n]) & 0xC0) == 0x80) --n;
+        texte.copy(ev.text.text, n, i);
+        i += n;
+        if (SDL_PushEvent(&ev) < 0) throw std::runtime_error(std::string("SDL_PushEvent : ") + SDL_GetError());
+    }
 }
 
 void PousseRepetition(const Forme& forme, Touche touche) {

@@ -1,6 +1,8 @@
 // Key presses as the game sees them: a key of its own list, the modifiers, and whether the key repeats.
 #pragma once
 
+#include <string>
+
 namespace plat {
 
 class Forme;
@@ -41,6 +43,10 @@ struct AppuiTouche {
     bool quitter() const { return touche == Touche::Q && ctrl && !alt; }
 };
 
+// The desktop's clipboard as text ("" when it holds none).
+std::string PressePapiers();
+void FixePressePapiers(const std::string& texte);
+
 // Hands a key back, to come again to the window that takes keys then, at the start of the next pass of the
 // pump or before the next key, whichever is first: for a key the game acts on only once it is done with what
 // it is doing. Keys given back come in their order, each handled to its end before the next.
@@ -60,6 +66,8 @@ class RetientTouches {
 // --- Headless running, for tests ---
 // A key pressed and released, as the window system would send it to that window (a US layout's codes).
 void PousseTouche(const Forme& forme, Touche touche, bool ctrl = false, bool maj = false, bool alt = false);
+// Text typed into that window, as the input method hands it over.
+void PousseTexte(const Forme& forme, const std::string& texte);
 // Only the press, marked as the system's repeat of a key held down.
 void PousseRepetition(const Forme& forme, Touche touche);
 

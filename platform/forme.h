@@ -172,6 +172,8 @@ public:
     std::function<void()> surFermeture;
     // A key pressed while this window has the keyboard, or while it is the modal window on top.
     std::function<void(const AppuiTouche&)> KeyDown;
+    // Text typed (UTF-8, as the layout and the input method make it) while this window has the keyboard.
+    std::function<void(const std::string&)> SaisieTexte;
 
     void salit() { sale_ = true; }
     bool sale() const { return sale_; }

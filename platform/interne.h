@@ -21,6 +21,7 @@ struct SDL_Cursor;
 struct SDL_Surface;
 struct SDL_Window;
 union SDL_Event;
+struct pollfd;
 
 namespace plat::interne {
 
@@ -87,6 +88,7 @@ void montreBulleDue();
 void dessineBulle(const Forme& f, Image& im);
 // A key event to the window that takes it (platform/clavier.cpp).
 void traiteClavier(const SDL_Event& ev);
+void traiteTexte(const SDL_Event& ev);
 // The keys handed back, in order, each to the window that takes it now, unless the game holds them back.
 void rendTouchesRemises();
 // Under X11, waits up to that long (-1: no limit) for the server or a second copy's request; false when
@@ -158,5 +160,26 @@ void OublieTemporairesHerites();
 // once the writers' is in place for good.
 void SurSignalFin(int signal);
 bool GardeFinPermanente();
+
+// A descriptor the waits watch beside the X connection (a socket, or a wake-up from another thread), and
+// what to do when it is ready; registered for as long as it lives (platform/veilleurs.cpp).
+class Veilleur {
+  public:
+    Veilleur(int fd, short evenements, std::function<void(short)> pret);
+    ~Veilleur();
+    Veilleur(const Veilleur&) = delete;
+    Veilleur& operator=(const Veilleur&) = delete;
+    int fd;
+    short evenements;  // POLLIN, POLLOUT
+    std::function<void(short)> pret;
+    bool enCours = false;
+};
+// Their descriptors, for a poll() that waits on more.
+void DescripteursVeilleurs(std::vector<::pollfd>& p);
+// Runs the handler of each ready one, once (DoEvents).
+void TraiteVeilleurs();
+// One is ready now, or becomes so within the delay (milliseconds, -1 without limit).
+bool VeilleurPret(int millisecondes = 0);
+bool VeilleursActifs();
 
 }  // namespace plat::interne

@@ -43,11 +43,16 @@ void DoEvents() {
             case SDL_KEYDOWN:
                 interne::traiteClavier(ev);
                 break;
+            case SDL_TEXTINPUT:
+                interne::traiteTexte(ev);
+                break;
             default:
                 break;
         }
         if (e.observateur) e.observateur();
     }
+    // What the sockets brought, between the input and the ticks.
+    interne::TraiteVeilleurs();
 
     const double maintenant = Timer();
     // Ticks may add or remove timers: walk a copy and check each is still alive.
@@ -85,6 +90,16 @@ constexpr int entreesMemeInstantMax = 1000;
     Interblocages().push_back(message);
     throw Interblocage(message);
 }
+// A socket the game never reads would hold the virtual clock at one instant for ever. What the network brings is
+// not the player's input: a game waiting on its player with a friend's keep-alives coming is still stalled.
+void CompteMemeInstant(interne::Etat& e) {
+    static double instant = -1;
+    static int fois = 0;
+    fois = instant == e.tVirtuel ? fois + 1 : 1;
+    instant = e.tVirtuel;
+    if (fois > 100 * entreesMemeInstantMax)
+        signaleInterblocage("attente sans fin : une prise réseau reste prête sans que le jeu la lise");
+}
 }  // namespace
 
 std::vector<std::string>& Interblocages() {
@@ -106,12 +121,22 @@ void Bloque(double jusqua) {
     if (!e.touchesRemises.empty() && !e.renduEnCours && e.touchesRetenues == 0) return;
     SDL_PumpEvents();
     if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) return;
+    // A socket with something to read is an event: the virtual clock never jumps past it.
+    if (interne::VeilleurPret()) {
+        if (e.virtuel) CompteMemeInstant(e);
+        return;
+    }
     const double cible = interne::prochaineEcheance(jusqua);
     if (!e.virtuel) {
         const double reste = cible - Timer();
         if (reste <= 0) return;
         const int ms = std::isinf(reste) ? -1 : int(std::ceil(reste * 1000.0));
         if (interne::AttendEcranX(ms)) return;
+        // Without X to wait on with the sockets, SDL's queue is looked at again every 10 ms while they are open.
+        if (interne::VeilleursActifs()) {
+            interne::VeilleurPret(ms < 0 ? 10 : std::min(ms, 10));
+            return;
+        }
         if (ms < 0)
             SDL_WaitEvent(nullptr);
         else
@@ -128,6 +153,11 @@ void Bloque(double jusqua) {
         }
         e.dansJoueur = false;
         SDL_PumpEvents();
+        // What a scripted friend wrote is read before the clock moves.
+        if (interne::VeilleurPret()) {
+            CompteMemeInstant(e);
+            return;
+        }
         if (SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT)) {
             // Input the game ignores, answered again at once, would hold the clock at one instant for ever.
             e.entreesMemeInstant = e.derniereEntree == e.tVirtuel ? e.entreesMemeInstant + 1 : 1;

@@ -59,8 +59,7 @@ void FrmMenu::AfficheNiveau() {
     const bool montre = frmBase && !frmBase->picNiveaux.vide();
     imgNiveau.setVisible(montre);
     if (!montre) return;
-    const zones::Zone z =
-        zones::niveaux::selecteur(static_cast<int>(frmBase->niveau), static_cast<int>(frmBase->niveauCombat));
+    const zones::Zone z = frmBase->ZoneSelecteur();
     plat::Image im(z.w, z.h);
     plat::Blt(frmBase->picNiveaux, z.x, z.y, z.w, z.h, im, 0, 0);
     imgNiveau.setPicture(std::move(im));

@@ -63,6 +63,8 @@ void FixeChemins(const std::string& dossier) {
     zones::PourChaqueZone([](const zones::Source& s, const zones::Zone&) {
         plat::AttendTailleImage(s.nom, s.largeur, s.hauteur);
     });
+    plat::AttendTailleImage("niveaux", zones::niveaux::largeur, zones::niveaux::hauteur);
+    plat::AttendTailleImage("ami", 360, 280);
 }
 
 void VerifieDonnees() {
@@ -76,7 +78,7 @@ void VerifieDonnees() {
     for (int k = 0; k <= 4; ++k)
         for (int d = 0; d <= 1; ++d) images.push_back("data03" + std::to_string(k) + std::to_string(d));
     for (const char* n : {"data0400", "data0401", "menu", "intro", "mess", "bouton0", "bouton1", "ferme", "heure",
-                          "radar", "pointeur", "palmares", "niveaux"})
+                          "radar", "pointeur", "palmares", "niveaux", "ami"})
         images.emplace_back(n);
     for (const char* n : {"police", "policegras"}) fichiers.emplace_back(n);
     for (const std::string& n : fichiers) {
@@ -135,6 +137,8 @@ void FinitFichiers() {
                      f.c_str());
 }
 
+}  // namespace
+
 // The catalogues beside the program in the build tree, or where the install put them.
 void PrendLangue() {
 #ifndef VORN_LOCALE_RELATIF
@@ -143,11 +147,10 @@ void PrendLangue() {
     const std::string dossier = plat::DossierExecutable();
     plat::ChoisitLangue({dossier + "locale", dossier + VORN_LOCALE_RELATIF});
 }
-}  // namespace
 
-int Main() {
+int Main(bool langueChoisie) {
     // Before any text: the messages of the lock are the player's language too.
-    PrendLangue();
+    if (!langueChoisie) PrendLangue();
     plat::PrendNotificationDemarrage();
     // Ready for a second copy's request before the lock tells it where we are.
     plat::AccepteReveil();

@@ -17,7 +17,10 @@ extern std::string typePartie;
 extern std::array<int16_t, 8> offrePort;
 
 // The program: single instance, folders, intro, settings, game window. Returns the exit status.
-int Main();
+// Chooses the player's language from the environment.
+void PrendLangue();
+// The game; the language chosen first unless the caller did (the command line, for its own messages).
+int Main(bool langueChoisie = false);
 // Sets the folders from the executable's (or the given) folder.
 void FixeChemins(const std::string& dossier);
 // Every data file the game loads, checked before anything shows, pictures by their headers at the display's

@@ -48,6 +48,10 @@ constexpr std::array<CompteurNiveau, 6> compteursNiveau{{{"combats_gagnes", &Sco
                                                          {"campagnes_gagnees", &ScoresNiveau::campagnesGagnees},
                                                          {"campagnes_perdues", &ScoresNiveau::campagnesPerdues},
                                                          {"escadres_battues", &ScoresNiveau::escadresBattues}}};
+// Against friends, apart from the levels; absent from the files of before them.
+using CompteurAmi = Compteur;
+constexpr std::array<CompteurAmi, 2> compteursAmis{{{"amis_gagnes", &Palmares::amisGagnes},
+                                                    {"amis_perdus", &Palmares::amisPerdus}}};
 struct AutreNiveau {
     std::string_view suffixe;
     ScoresNiveau Palmares::*scores;
@@ -162,6 +166,10 @@ void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres, Niveau n) {
     else CompteCampagneDans(p, gagnee, escadres);
 }
 
+void CompteAmi(Palmares& p, bool gagne) {
+    Ajoute(gagne ? p.amisGagnes : p.amisPerdus, 1);
+}
+
 ScoresNiveau ScoresDe(const Palmares& p, Niveau n) {
     if (n == Niveau::facile) return p.facile;
     if (n == Niveau::difficile) return p.difficile;
@@ -204,6 +212,14 @@ std::optional<Palmares> DecodePalmares(std::string_view texte) {
             (p.*n.scores).*c.valeur = *v;
         }
     for (const std::string& nom : nomsNiveaux) noms.push_back(nom);
+    for (const CompteurAmi& c : compteursAmis) {
+        const auto it = std::find_if(cles->begin(), cles->end(), [&](const Cle& k) { return k.nom == c.nom; });
+        noms.push_back(c.nom);
+        if (it == cles->end()) continue;
+        const auto v = Nombre(it->valeur);
+        if (!v) return std::nullopt;
+        p.*c.valeur = *v;
+    }
     p.autres = AutresCles(*cles, noms);
     return p;
 }
@@ -214,9 +230,11 @@ std::string EncodePalmares(const Palmares& p, std::size_t* laisses) {
     for (const AutreNiveau& n : autresNiveaux)
         for (const CompteurNiveau& c : compteursNiveau)
             cles.push_back({std::string(c.nom) + std::string(n.suffixe), std::to_string((p.*n.scores).*c.valeur)});
+    for (const CompteurAmi& c : compteursAmis) cles.push_back({std::string(c.nom), std::to_string(p.*c.valeur)});
     return AssembleClesBornees(
         {"QuelVorn : les états de service du commandant, au niveau Normal ; _facile et _difficile : aux deux "
-         "autres.",
+         "autres ;",
+         "amis_gagnes et amis_perdus : les combats contre un ami en réseau.",
          "moins_de_tirs : vos tirs dans le combat simple gagné le plus vite (0 : aucun encore).",
          "Effacer ce fichier remet tout à zéro."},
         cles, p.autres, octetsMax, laisses);
@@ -319,6 +337,18 @@ void EnregistreCombatEnFond(bool gagne, uint32_t tirs, Niveau n) {
     if (!fichier) return;
     Annonce([=](Palmares& p) { CompteCombat(p, gagne, tirs, n); }, false);
     // One task writes every count waiting: a newer one asked before it begins has nothing more to do.
+    plat::EcritEnFond(
+        *fichier, [] { EcritAnnonces(std::nullopt); }, true);
+}
+
+bool EnregistreAmi(bool gagne) {
+    return Enregistre([&](Palmares& p) { CompteAmi(p, gagne); });
+}
+
+void EnregistreAmiEnFond(bool gagne) {
+    const auto fichier = FichierPalmares();
+    if (!fichier) return;
+    Annonce([=](Palmares& p) { CompteAmi(p, gagne); }, false);
     plat::EcritEnFond(
         *fichier, [] { EcritAnnonces(std::nullopt); }, true);
 }

@@ -36,6 +36,9 @@ struct Palmares {
     uint32_t campagnesPerdues = 0;  // the fleet lost
     uint32_t escadresBattues = 0;   // battles won in campaigns that ended, the flagship's included
     ScoresNiveau facile, difficile;
+    // Battles against friends over the network, apart from the computer's levels: only those whose reveal
+    // checked out (a cheat or an abandon counts nowhere). Zero when absent (a file of before them).
+    uint32_t amisGagnes = 0, amisPerdus = 0;
     std::vector<Cle> autres;        // names of another version of the game, kept as they are
     bool operator==(const Palmares&) const = default;
 };
@@ -44,6 +47,8 @@ struct Palmares {
 void CompteCombat(Palmares& p, bool gagne, uint32_t tirs, Niveau n = Niveau::normal);
 // A campaign ended, won or lost, after beating that many squadrons (the flagship's included); at that level.
 void CompteCampagne(Palmares& p, bool gagnee, uint32_t escadres, Niveau n = Niveau::normal);
+// A battle against a friend ended, won or lost, its reveal checked.
+void CompteAmi(Palmares& p, bool gagne);
 // One level's counters.
 ScoresNiveau ScoresDe(const Palmares& p, Niveau n);
 
@@ -76,6 +81,9 @@ void EnregistreCombatEnFond(bool gagne, uint32_t tirs, Niveau n = Niveau::normal
 // file; either way it is no longer pending.
 uint64_t AnnonceCampagne(bool gagnee, uint32_t escadres, Niveau n = Niveau::normal);
 bool EcritCompteAnnonce(uint64_t annonce);
+// A battle against a friend, checked at its reveal: now, or the game's way.
+bool EnregistreAmi(bool gagne);
+void EnregistreAmiEnFond(bool gagne);
 
 // The game's version, the project's own.
 std::string_view VersionJeu();

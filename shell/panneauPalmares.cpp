@@ -49,8 +49,9 @@ std::string LigneCampagne(const EtatCampagne& e) {
 void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view version,
                      const EtatCampagne* enCours) {
     const Polices& f = polices();
-    // One column per level, the figures right-aligned under its name.
-    constexpr int colonnes[3] = {droite - 112, droite - 56, droite};
+    // One column per level, the figures right-aligned under its name; then, apart, the battles against friends.
+    constexpr int colonneAmis = droite, largeurAmis = 40;
+    constexpr int colonnes[3] = {droite - largeurAmis - 2 - 106, droite - largeurAmis - 2 - 53, droite - largeurAmis - 2};
     constexpr Niveau niveaux[3] = {Niveau::facile, Niveau::normal, Niveau::difficile};
     int ligne = haut;
     // TRANSLATORS: the records panel's heading, over the names of the levels.
@@ -63,21 +64,28 @@ void DessinePalmares(plat::Image& cible, const Palmares& p, std::string_view ver
     for (int k = 0; k < 3; ++k)
         cible.texte(colonnes[k] - std::min(colonne, f.arialGras975->largeurTexte(noms[k])), ligne, noms[k],
                     *f.arialGras975, phosphoreVif, colonne);
+    // TRANSLATORS: the records panel's heading of the column of the battles against friends (40 pixels).
+    const char* amis = plat::Tr("Amis");
+    cible.texte(colonneAmis - std::min(largeurAmis, f.arialGras975->largeurTexte(amis)), ligne, amis, *f.arialGras975,
+                laitonClair, largeurAmis);
     ligne += interligne + 2;
-    const auto rang = [&](const char* texte, auto valeur) {
+    const auto rang = [&](const char* texte, auto valeur, const std::string& contreAmis = "") {
         cible.texte(gauche, ligne, texte, *f.arial975, phosphore, nom);
         for (int k = 0; k < 3; ++k) {
             const std::string v = valeur(ScoresDe(p, niveaux[k]));
             cible.texte(colonnes[k] - f.arialGras975->largeurTexte(v), ligne, v, *f.arialGras975, phosphoreVif);
         }
+        if (!contreAmis.empty())
+            cible.texte(colonneAmis - f.arialGras975->largeurTexte(contreAmis), ligne, contreAmis, *f.arialGras975,
+                        laitonClair);
         ligne += interligne;
     };
     const auto nombre = [](uint32_t ScoresNiveau::*m) {
         return [m](const ScoresNiveau& s) { return std::to_string(s.*m); };
     };
     // TRANSLATORS: the records panel's rows (about 150 pixels before the first column of figures).
-    rang(plat::Tr("Combats gagnés"), nombre(&ScoresNiveau::combatsGagnes));
-    rang(plat::Tr("Combats perdus"), nombre(&ScoresNiveau::combatsPerdus));
+    rang(plat::Tr("Combats gagnés"), nombre(&ScoresNiveau::combatsGagnes), std::to_string(p.amisGagnes));
+    rang(plat::Tr("Combats perdus"), nombre(&ScoresNiveau::combatsPerdus), std::to_string(p.amisPerdus));
     // None before the first combat won.
     rang(plat::Tr("Moins de tirs"), [](const ScoresNiveau& s) { return s.moinsDeTirs ? std::to_string(s.moinsDeTirs) : "—"; });
     ligne += 3;

@@ -7,6 +7,7 @@
 
 #include "platform/ecritures.h"
 #include "platform/fichiers.h"
+#include "platform/adresse.h"
 #include "shell/fichierCles.h"
 #include "platform/langue.h"
 
@@ -22,18 +23,28 @@ struct Option {
     bool Preferences::*valeur;
     bool allumeeSiVrai;
 };
-constexpr std::array<Option, 3> options{{{"premier_plan", &Preferences::premierPlan, true},
+constexpr std::array<Option, 4> options{{{"premier_plan", &Preferences::premierPlan, true},
                                          {"effets_sonores", &Preferences::sonCoupe, false},
-                                         {"aide_boutons", &Preferences::aideMasquee, false}}};
+                                         {"aide_boutons", &Preferences::aideMasquee, false},
+                                         {"contre_ami", &Preferences::contreAmi, true}}};
 
 // The level by its name in the file; a file without the line was written before levels existed: Normal.
 constexpr std::string_view nomNiveau = "niveau";
 constexpr std::array<std::string_view, 3> nomsNiveaux{"facile", "normal", "difficile"};
 
+// The last address typed to join a friend; written only when LitAdresse takes it, as the reader wants.
+constexpr std::string_view nomAdresse = "adresse_ami";
+
+bool AdresseGardable(std::string_view a) {
+    return !a.empty() && a.size() <= 255 && a.find_first_of(" \t\r\n#") == std::string_view::npos &&
+           plat::LitAdresse(a, 1).has_value();
+}
+
 std::vector<std::string_view> Noms() {
     std::vector<std::string_view> noms;
     for (const Option& o : options) noms.push_back(o.nom);
     noms.push_back(nomNiveau);
+    noms.push_back(nomAdresse);
     return noms;
 }
 
@@ -44,6 +55,10 @@ std::optional<Preferences> Decode(const std::vector<Cle>& cles) {
             const auto n = std::find(nomsNiveaux.begin(), nomsNiveaux.end(), c.valeur);
             if (n == nomsNiveaux.end()) return std::nullopt;
             p.niveau = static_cast<Niveau>(n - nomsNiveaux.begin());
+        }
+        if (c.nom == nomAdresse) {
+            if (!AdresseGardable(c.valeur)) return std::nullopt;
+            p.adresseAmi = c.valeur;
         }
         for (const Option& o : options) {
             if (c.nom != o.nom) continue;
@@ -72,11 +87,14 @@ std::string EncodePreferences(const Preferences& p, std::string_view ancien, std
     for (const Option& o : options)
         cles.push_back({std::string(o.nom), p.*o.valeur == o.allumeeSiVrai ? "1" : "0"});
     cles.push_back({std::string(nomNiveau), std::string(nomsNiveaux[static_cast<size_t>(p.niveau)])});
+    if (AdresseGardable(p.adresseAmi)) cles.push_back({std::string(nomAdresse), p.adresseAmi});
     std::vector<Cle> autres;
     if (const auto vieilles = DecoupeCles(ancien); vieilles && Decode(*vieilles))
         autres = AutresCles(*vieilles, Noms());
     return AssembleClesBornees({"QuelVorn : les options de la barre verticale, 1 allumée, 0 éteinte ;",
-                                "niveau de l'adversaire : facile, normal ou difficile.",
+                                "niveau de l'adversaire : facile, normal ou difficile ; contre_ami=1 : un ami, en "
+                                "réseau ;",
+                                "adresse_ami : la dernière adresse tapée pour rejoindre un ami.",
                                 "Effacer ce fichier rend les options de départ."},
                                cles, autres, octetsMax, laisses);
 }

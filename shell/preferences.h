@@ -17,6 +17,8 @@ struct Preferences {
     bool sonCoupe = false;     // "Effets sonores" off
     bool aideMasquee = false;  // "Afficher l'aide liée aux boutons" off
     Niveau niveau = Niveau::normal;  // the computer's level, chosen on the bar
+    bool contreAmi = false;          // the selector on "Un ami, en réseau": COMBAT plays against a friend
+    std::string adresseAmi{};        // the last address typed to join a friend, as typed ("" before any)
     bool operator==(const Preferences&) const = default;
 };
 
@@ -24,7 +26,8 @@ struct Preferences {
 std::optional<std::filesystem::path> FichierPreferences();
 
 // The file's options; the defaults, all of them, when the text is not a well-formed options file (another
-// line, a value other than 0 or 1, a level other than facile, normal or difficile...). Names the game does not know are allowed.
+// line, a value other than 0 or 1, a level other than facile, normal or difficile, a friend's address that
+// LitAdresse refuses...). Names the game does not know are allowed.
 Preferences DecodePreferences(std::string_view texte);
 // The file to write: the options, then the names of the old text that the game does not know, kept in
 // their order (none when the old text is not well formed) as far as the reader's bound allows, the last ones

@@ -403,7 +403,7 @@ TEST(Art, EveryFileHasItsNameAndSize) {
                                    {"heure", 80, 16},      {"radar", 3, 288},      {"pointeur", 32, 32},
                                    {"icone", 256, 256},    {"icone128", 128, 128}, {"icone64", 64, 64},
                                    {"icone48", 48, 48},    {"icone32", 32, 32},    {"icone16", 16, 16},
-                                   {"palmares", 360, 236}};
+                                   {"palmares", 360, 236},  {"niveaux", 584, 82},    {"ami", 360, 280}};
     const int longueurs[] = {5, 4, 3, 2, 2};
     for (int k = 0; k < 5; ++k) {
         images.push_back({"data03" + std::to_string(k) + "0", 32, 32 * longueurs[k]});

@@ -56,7 +56,7 @@ TEST(ImageEntete, AWrongPictureIsRefusedByNameBeforeItsPixelsAreAllocated) {
     const Cas cas[] = {
         {"a 1 x 1 menu", "menu", Bmp(1, 1, 4), "au lieu de 640 x 460"},
         {"a 1 x 1 sprite sheet", "data0200", Bmp(1, 1, 4), "au lieu de 620 x 716"},
-        {"a level selector of another size", "niveaux", Bmp(356, 82, 356 * 4 * 82), "au lieu de 360 x 82"},
+        {"a level selector of another size", "niveaux", Bmp(356, 82, 356 * 4 * 82), "au lieu de 584 x 82"},
         {"a huge header on a short file", "intro", Bmp(30000, 30000, 4096), "taille d'image impossible"},
         {"a large header on a short file", "mess", Bmp(2000, 2000, 4096), "image tronquée"},
         {"the right size but short", "data0201", Bmp(800, 600, 800 * 4 * 599), "image tronquée"},
@@ -164,7 +164,7 @@ TEST(ImageEntete, TheStartUpCheckNamesEveryPictureTheGameShows) {
     const fs::path niveaux = jeu / "VornData" / "niveaux";
     const std::string bon = Contenu(niveaux);
     const std::pair<std::string, const char*> fautes[] = {{"", "image absente"},
-                                                          {Bmp(32, 82, 32 * 4 * 82), "au lieu de 360 x 82"}};
+                                                          {Bmp(32, 82, 32 * 4 * 82), "au lieu de 584 x 82"}};
     for (const auto& [contenu, raison] : fautes) {
         SCOPED_TRACE(raison);
         if (contenu.empty())

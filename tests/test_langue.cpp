@@ -268,13 +268,23 @@ TEST(Langue, EveryTextOfTheCodeFitsItsPlaceInEveryLanguage) {
         }
         // The records panel: the rows' names before the figures of the first column (right-aligned at 220,
         // from 28), the levels over their 56-pixel columns, the note and the campaign's line across the glass.
+        // The friends' column, 40 pixels, stands at the right; the levels' columns 53 pixels apart before it.
         const int chiffres = gras975.largeurTexte("999") + 6;
         for (const char* rang : {"Combats gagnés", "Combats perdus", "Moins de tirs", "Campagnes gagnées",
                                  "Campagnes perdues", "Escadres battues"})
-            Tient(l, normale.largeurTexte(plat::Tr(rang)), 220 - chiffres - 28, plat::Tr(rang));
-        Tient(l, gras975.largeurTexte(plat::Tr("NIVEAU")), 220 - chiffres - 28, plat::Tr("NIVEAU"));
+            Tient(l, normale.largeurTexte(plat::Tr(rang)), 184 - chiffres - 28, plat::Tr(rang));
+        Tient(l, gras975.largeurTexte(plat::Tr("NIVEAU")), 184 - chiffres - 28, plat::Tr("NIVEAU"));
         for (const char* niveau : {"Facile", "Normal", "Difficile"})
-            Tient(l, gras975.largeurTexte(plat::Tr(niveau)), 56 - 4, plat::Tr(niveau));
+            Tient(l, gras975.largeurTexte(plat::Tr(niveau)), 53 - 4, plat::Tr(niveau));
+        Tient(l, gras975.largeurTexte(plat::Tr("Amis")), 40, plat::Tr("Amis"));
+        // The window that finds a friend: its title and its rows across its 312 pixels.
+        for (const char* t : {"Jouer contre un ami en réseau", "Attente de votre ami", "Rejoindre un ami",
+                              "Connexion à votre ami"})
+            Tient(l, gras975.largeurTexte(plat::Tr(t)), 312, plat::Tr(t));
+        for (const char* t : {"Attendre un ami", "Rejoindre un ami", "Cette machine n'a pas d'adresse réseau.",
+                              "Votre ami rejoint l'une de ces adresses :", "Parties annoncées sur ce réseau :",
+                              "Adresse de votre ami (adresse:port) :", "Code de la partie : %s"})
+            Tient(l, normale.largeurTexte(plat::Tr(t)), 312, plat::Tr(t));
         const char* note = plat::Tr("Moins de tirs : vos coups dans un combat simple gagné.");
         Tient(l, bulles.largeurTexte(note), 304, note);
         EtatCampagne c;
@@ -389,9 +399,9 @@ TEST_F(Anglais, TheMenuTheBattleAndTheirKeysSpeakEnglish) {
     EXPECT_EQ(question, "Do you really want\r\nto quit the game?");
 }
 
-// The English keys hurry a text as the French ones do, and the level's key works at the menu: L there, then L,
-// D and A pressed together as "DEPLOY YOUR SHIPS" types; all act, in their order, and the battle starts at the
-// level chosen last.
+// The English keys hurry a text as the French ones do, and the level's key works at the menu: L there, then L
+// twice (the friend, then Easy), D and A pressed together as "DEPLOY YOUR SHIPS" types; all act, in their
+// order, and the battle starts at the level chosen last.
 TEST_F(Anglais, EnglishKeysDuringATextAndTheLevelAtTheMenu) {
     Quand(MenuOuvert, [] {
         plat::PousseTouche(*frmMenu, Lettre('L'));
@@ -402,7 +412,7 @@ TEST_F(Anglais, EnglishKeysDuringATextAndTheLevelAtTheMenu) {
           [&] {
               EXPECT_EQ(frmBase->niveauCombat, Niveau::difficile) << "L at the menu, for the first battle";
               t0 = plat::Timer();
-              for (char c : {'L', 'D', 'A'}) plat::PousseTouche(*frmBase, Lettre(c));
+              for (char c : {'L', 'L', 'D', 'A'}) plat::PousseTouche(*frmBase, Lettre(c));
           });
     Quand([] { return EtatEst(Etat::Occupe) && frmBase->texteAffiche == "ENEMY FIRE "; },
           [&] {
@@ -413,7 +423,8 @@ TEST_F(Anglais, EnglishKeysDuringATextAndTheLevelAtTheMenu) {
     Quand(MessOuvert, [] { plat::PousseTouche(*frmMess, Touche::Entree); });
     PuisQuitte();
     EXPECT_EQ(Lance(), 0);
-    const std::vector<std::string> attendus = {"DEPLOY YOUR SHIPS   ", "EASY LEVEL FOR THIS BATTLE  ",
+    const std::vector<std::string> attendus = {"DEPLOY YOUR SHIPS   ", "A FRIEND ON THE NETWORK FROM THE NEXT BATTLE",
+                                               "EASY LEVEL FOR THIS BATTLE  ",
                                                "PRESS ALERT TO START THE BATTLE            ", "", "ENEMY FIRE "};
     ASSERT_GE(textes.size(), attendus.size());
     EXPECT_EQ(std::vector<std::string>(textes.begin(), textes.begin() + attendus.size()), attendus);

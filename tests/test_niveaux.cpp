@@ -4,6 +4,7 @@
 #include <set>
 
 #include "board/zones.h"
+#include "platform/adresse.h"
 #include "platform/clavier.h"
 #include "shell/palmares.h"
 #include "shell/preferences.h"
@@ -32,6 +33,10 @@ bool AlerteAllumee() {
                                            zones::planche::alerteAllumee.y, 48, 48);
 }
 // The selector on the option bar as the picture draws it for that choice and that battle's level.
+bool SelecteurMontre(int choisi, int enEffet) {
+    const zones::Zone z = N::selecteur(choisi, enEffet);
+    return frmBase->pctBV.pic().memeRegion(N::xSelecteur, N::ySelecteur, frmBase->picNiveaux, z.x, z.y, z.w, z.h);
+}
 bool SelecteurMontre(Niveau choisi, Niveau enEffet) {
     const zones::Zone z = N::selecteur(static_cast<int>(choisi), static_cast<int>(enEffet));
     return frmBase->pctBV.pic().memeRegion(N::xSelecteur, N::ySelecteur, frmBase->picNiveaux, z.x, z.y, z.w, z.h);
@@ -62,31 +67,35 @@ void ClicOui() {
     plat::PousseClic(*frmMess, 60, 110);
 }
 
-// The selector cycles by clicks and by N. During the placement the battle takes the new level at once, lever
-// and lit letter together; from its first salvo on it keeps its own and the status line says the new one
-// comes at the next battle. The choice is the next run's from its first battle.
+// The selector cycles through its four positions by clicks and by N. During the placement the battle takes a
+// new level at once, lever and lit letter together, but a friend only at the next battle; from its first salvo
+// on it keeps its own and the status line says the new one comes at the next battle. The choice is the next
+// run's from its first battle.
 TEST_F(Niveaux, TheSelectorCyclesTellsWhenItTakesEffectAndIsKeptForTheNextRun) {
-    std::vector<Niveau> vus;
+    std::vector<int> vus;
     bool montres = true;
     Niveau auPremierTir = Niveau::normal, pendant = Niveau::normal;
-    std::string bulle;
+    std::string bulle, bulleAmi;
+    const auto position = [] { return frmBase->contreAmi ? N::positionAmi : static_cast<int>(frmBase->niveau); };
     Quand(MenuOuvert, [] { ClicMenu(0); });
     Quand(PlacementLibre, [&] {
         montres = montres && SelecteurMontre(Niveau::normal, Niveau::normal);
         ClicSelecteur();
     });
-    for (int k = 0; k < 2; ++k)
+    // Difficile, the friend (the battle stays Difficile), Facile.
+    for (int k = 0; k < 3; ++k)
         Quand(PlacementLibre, [&] {
-            vus.push_back(frmBase->niveau);
-            montres = montres && SelecteurMontre(frmBase->niveau, frmBase->niveau);
+            vus.push_back(position());
+            montres = montres && SelecteurMontre(position(), frmBase->contreAmi ? 2 : position());
+            if (frmBase->contreAmi) bulleAmi = frmBase->imgNiveau.tooltip;
             ClicSelecteur();
         });
     Quand(PlacementLibre, [&] {
-        vus.push_back(frmBase->niveau);
+        vus.push_back(position());
         plat::PousseTouche(*frmBase, plat::Touche::N);
     });
     Quand(PlacementLibre, [&] {
-        vus.push_back(frmBase->niveau);
+        vus.push_back(position());
         montres = montres && SelecteurMontre(Niveau::difficile, Niveau::difficile);
         ClicHasard();
     });
@@ -96,7 +105,9 @@ TEST_F(Niveaux, TheSelectorCyclesTellsWhenItTakesEffectAndIsKeptForTheNextRun) {
               auPremierTir = frmBase->niveauCombat;
               plat::PousseTouche(*frmBase, plat::Touche::N);
           });
-    Quand([] { return EtatEst(Etat::TourJoueur) && frmBase->niveau == Niveau::facile; },
+    Quand([] { return EtatEst(Etat::TourJoueur) && frmBase->contreAmi; },
+          [&] { plat::PousseTouche(*frmBase, plat::Touche::N); });
+    Quand([] { return EtatEst(Etat::TourJoueur) && !frmBase->contreAmi && frmBase->niveau == Niveau::facile; },
           [&] {
               pendant = frmBase->niveauCombat;
               montres = montres && SelecteurMontre(Niveau::facile, Niveau::difficile);
@@ -106,16 +117,19 @@ TEST_F(Niveaux, TheSelectorCyclesTellsWhenItTakesEffectAndIsKeptForTheNextRun) {
     Quand(MessOuvert, ClicOui);
     PuisQuitte();
     ASSERT_EQ(Lance(), 0);
-    EXPECT_EQ(vus, (std::vector<Niveau>{Niveau::difficile, Niveau::facile, Niveau::normal, Niveau::difficile}));
+    EXPECT_EQ(vus, (std::vector<int>{2, N::positionAmi, 0, 1, 2}));
     EXPECT_EQ(auPremierTir, Niveau::difficile);
     EXPECT_EQ(pendant, Niveau::difficile);
     EXPECT_TRUE(montres);
     EXPECT_EQ(bulle, "Niveau de l'adversaire : Facile (N)");
+    EXPECT_EQ(bulleAmi, "Niveau de l'adversaire : Un ami, en réseau (N)");
     for (const char* t : {"NIVEAU DIFFICILE POUR CE COMBAT", "NIVEAU FACILE POUR CE COMBAT",
-                          "NIVEAU NORMAL POUR CE COMBAT", "NIVEAU FACILE AU PROCHAIN COMBAT"})
+                          "NIVEAU NORMAL POUR CE COMBAT", "NIVEAU FACILE AU PROCHAIN COMBAT",
+                          "UN AMI EN RESEAU AU PROCHAIN COMBAT"})
         EXPECT_NE(std::find(textes.begin(), textes.end(), t), textes.end()) << t;
     EXPECT_EQ(std::find(textes.begin(), textes.end(), "NIVEAU DIFFICILE AU PROCHAIN COMBAT"), textes.end());
     EXPECT_EQ(LitPreferences().niveau, Niveau::facile);
+    EXPECT_FALSE(LitPreferences().contreAmi);
 
     // The next run: Facile from the first battle, lit on the selector.
     Niveau auDepart = Niveau::normal;
@@ -217,7 +231,13 @@ TEST_F(Niveaux, NAtTheMenuChoosesTheLevelOfTheFirstBattle) {
                               [](const std::string& s) { return s.ends_with("data0005"); });
         plat::PousseClic(*frmMenu, N::xSelecteurMenu + 16, N::ySelecteurMenu + 41);
     });
-    Quand(MenuOuvert, [&] {
+    // The friend, after Difficile.
+    Quand([] { return MenuOuvert() && frmBase->contreAmi; },
+          [&] {
+              montres = montres && frmMenu->imgNiveau.tooltip == "Niveau de l'adversaire : Un ami, en réseau (N)";
+              plat::PousseClic(*frmMenu, N::xSelecteurMenu + 16, N::ySelecteurMenu + 41);
+          });
+    Quand([] { return MenuOuvert() && !frmBase->contreAmi; }, [&] {
         montres = montres && MenuMontre(Niveau::facile, Niveau::facile);
         bulle = frmMenu->imgNiveau.tooltip;
         ClicMenu(0);
@@ -569,6 +589,75 @@ TEST_F(Plateau, TheLevelChangeIsToldOnlyDuringAGame) {
         journalTextes = nullptr;
         EXPECT_EQ(!textes.empty(), c.dit) << c.etat;
     }
+}
+
+}  // namespace
+}  // namespace vorn::test
+
+namespace vorn::test {
+namespace {
+
+// The selector's fourth position and the last address typed, beside the level: a file without them reads as
+// before; a malformed value is a malformed file; the writer keeps only an address its reader takes.
+TEST(NiveauGarde, TheFriendsPositionAndLastAddressAreKeptAndAFileWithoutThemReadsAsBefore) {
+    const struct {
+        const char* texte;
+        bool contreAmi;
+        const char* adresse;
+        bool premierPlan;
+    } cas[] = {
+        {"premier_plan=1\nniveau=difficile\n", false, "", true},  // before the friends
+        {"premier_plan=1\ncontre_ami=1\nniveau=facile\n", true, "", true},
+        {"premier_plan=1\nadresse_ami=[::1]:7\n", false, "[::1]:7", true},
+        {"premier_plan=1\nadresse_ami=pc-de-marie.local\n", false, "pc-de-marie.local", true},
+        {"premier_plan=1\ncontre_ami=oui\n", false, "", false},  // malformed: every default
+        {"premier_plan=1\nadresse_ami=[::1\n", false, "", false},
+        {"premier_plan=1\nadresse_ami=1.2.3.4:0\n", false, "", false},
+    };
+    for (const auto& c : cas) {
+        const Preferences p = DecodePreferences(c.texte);
+        EXPECT_EQ(p.contreAmi, c.contreAmi) << c.texte;
+        EXPECT_EQ(p.adresseAmi, c.adresse) << c.texte;
+        EXPECT_EQ(p.premierPlan, c.premierPlan) << c.texte;
+    }
+    for (const char* adresse : {"192.168.1.20:62002", "[fe80::1]:5000", "", "pas une adresse", "1.2.3.4:99999",
+                                "a\nniveau=facile", "#1.2.3.4"}) {
+        Preferences p;
+        p.contreAmi = true;
+        p.niveau = Niveau::difficile;
+        p.adresseAmi = adresse;
+        const std::string texte = EncodePreferences(p, "volume=7\n");
+        const Preferences relue = DecodePreferences(texte);
+        EXPECT_TRUE(relue.contreAmi) << texte;
+        EXPECT_EQ(relue.niveau, Niveau::difficile) << texte;
+        const bool gardee = plat::LitAdresse(adresse, 1).has_value();
+        EXPECT_EQ(relue.adresseAmi, gardee ? adresse : "") << texte;
+        EXPECT_NE(texte.find("volume=7"), std::string::npos) << texte;
+    }
+}
+
+// Battles against friends are counted apart: a file without them reads as zero, the levels' counters never move.
+TEST(PalmaresNiveaux, FriendsAreCountedApartAndAFileWithoutThemReadsAsZero) {
+    const std::string ancien =
+        "combats_gagnes=3\ncombats_perdus=1\nmoins_de_tirs=19\ncampagnes_gagnees=1\ncampagnes_perdues=0\n"
+        "escadres_battues=6\n";
+    auto p = DecodePalmares(ancien);
+    ASSERT_TRUE(p);
+    EXPECT_EQ(p->amisGagnes, 0u);
+    EXPECT_EQ(p->amisPerdus, 0u);
+    CompteAmi(*p, true);
+    CompteAmi(*p, true);
+    CompteAmi(*p, false);
+    EXPECT_EQ(p->amisGagnes, 2u);
+    EXPECT_EQ(p->amisPerdus, 1u);
+    for (const Niveau n : {Niveau::facile, Niveau::difficile}) EXPECT_EQ(ScoresDe(*p, n), ScoresNiveau{});
+    EXPECT_EQ(ScoresDe(*p, Niveau::normal), (ScoresNiveau{3, 1, 19, 1, 0, 6}));
+    EXPECT_EQ(DecodePalmares(EncodePalmares(*p)), p);
+    EXPECT_FALSE(DecodePalmares(ancien + "amis_gagnes=beaucoup\n"));
+    // Counters stop at their largest value.
+    p->amisPerdus = UINT32_MAX;
+    CompteAmi(*p, false);
+    EXPECT_EQ(p->amisPerdus, UINT32_MAX);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 #include "campaign/frmPort.h"
 #include "core/cibleEnnemi.h"
 #include "core/navires.h"
+#include "shell/frmAmi.h"
 #include "shell/frmIntro.h"
 #include "tests/harnais.h"
 
@@ -128,7 +129,7 @@ class Endurance : public Scenario {
         if (!EtatConnu(e)) Signale("état hors du tableau : " + std::to_string(e));
         if (e != dernierEtat_) {
             // The lever shows the level chosen, the lit letter the level in force.
-            const zones::Zone z = zones::niveaux::selecteur(int(b->niveau), int(b->niveauCombat));
+            const zones::Zone z = b->ZoneSelecteur();
             if (b->visible() && !b->picNiveaux.vide() &&
                 !b->pctBV.pic().memeRegion(zones::niveaux::xSelecteur, zones::niveaux::ySelecteur,
                                            b->picNiveaux, z.x, z.y, z.w, z.h))
@@ -247,6 +248,7 @@ class Endurance : public Scenario {
         if (frmIntro && frmIntro->modale()) return Intro();
         if (MessOuvert()) return Message();
         if (frmPort && frmPort->modale()) return Port();
+        if (frmAmi && frmAmi->modale()) return FenetreAmi();
         if (MenuOuvert()) return Menu();
         if (!frmBase || !frmBase->visible()) return;
         if (!enPartie_) Commence();
@@ -311,6 +313,12 @@ class Endurance : public Scenario {
         } else {
             plat::PousseFermeture(*frmPort);
         }
+    }
+
+    // The selector may have reached the friend: without one to play, its window is closed.
+    void FenetreAmi() {
+        ++gestes_;
+        plat::PousseFermeture(*frmAmi);
     }
 
     void Menu() {

@@ -161,7 +161,8 @@ Point Case(Point ecran, int x, int y) {
 // ---------------------------------------------------------------- the game
 
 Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine,
-         const std::vector<std::pair<std::string, std::string>>& environnement)
+         const std::vector<std::pair<std::string, std::string>>& environnement,
+         const std::vector<std::string>& arguments)
     : donnees_(construction / "VornData") {
     std::string modele = (std::filesystem::temp_directory_path() / "quelvorn-x11-XXXXXX").string();
     if (!mkdtemp(modele.data())) throw Echec("dossier temporaire impossible");
@@ -184,7 +185,9 @@ Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine,
             unsetenv(nom.c_str());
         else
             setenv(nom.c_str(), valeur.c_str(), 1);
-    pid_ = Lance({(construction / "quelvorn").string()}, (dossier_ / "sortie").string());
+    std::vector<std::string> ligne{(construction / "quelvorn").string()};
+    ligne.insert(ligne.end(), arguments.begin(), arguments.end());
+    pid_ = Lance(ligne, (dossier_ / "sortie").string());
 }
 
 Jeu::~Jeu() {

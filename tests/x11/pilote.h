@@ -84,9 +84,11 @@ Point Case(Point ecran, int x, int y);
 // The game under the private X server, with its own settings and lock folders and a fixed seed.
 class Jeu {
   public:
-    // `environnement` adds to or replaces the game's own variables; an empty value removes one.
+    // `environnement` adds to or replaces the game's own variables; an empty value removes one. `arguments`
+    // follow the program's name on its command line.
     Jeu(const std::filesystem::path& construction, unsigned long long graine,
-        const std::vector<std::pair<std::string, std::string>>& environnement = {});
+        const std::vector<std::pair<std::string, std::string>>& environnement = {},
+        const std::vector<std::string>& arguments = {});
     ~Jeu();
     Jeu(const Jeu&) = delete;
     Jeu& operator=(const Jeu&) = delete;
