@@ -6,8 +6,10 @@ cd "$(dirname "$0")"
 scripts/deps.sh
 jobs=$(nproc)
 
-# Warnings are errors here, so none can come back; ./run.sh builds in its own folder without.
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVORN_TESTS=ON -DVORN_WERROR=ON >/dev/null
+# Warnings are errors here, so none can come back; ./run.sh builds in its own folder without. This tree is
+# built in Release, as the player's: GCC warns at -O3 about what -O2 lets pass; the sanitized tree below keeps
+# RelWithDebInfo, with its line tables for the reports.
+cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DVORN_TESTS=ON -DVORN_WERROR=ON >/dev/null
 cmake --build build -j"$jobs"
 # The real-window tests (x11.*) wait on real time, not on the processor: they run once, in the sanitized
 # build below, where the X code they alone reach is checked too.

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <utility>
 
 #include "core/navires.h"
@@ -79,16 +80,18 @@ Masque Ouvertes(const JournalTirs& j) {
 // Share of the Facile opponent's shots that leave a hit ship alone and fire anywhere instead.
 constexpr double distractionFacile = 0.82;
 
-// The search draws a cell with a chance of (positions through it / room there ^ aplanissement) ^ exposant:
-// sharp enough to stay near the likeliest cells, flat enough that no layout is always looked at last. Tuned
-// with quelvorn-sim (mean and worst layout).
-constexpr int32_t exposantRecherche = 24;
-constexpr double aplanissement = 0.75;
-
-// Share of the search shots that take the smallest ship afloat and one of the places still open to it at
-// random, then fire at that place's likeliest cell: a patrol boat tucked in a corner or among wrecks, where the
-// weighed draw looks last, still comes up at every such shot. Tuned with quelvorn-sim (mean and worst layout).
-constexpr double partTirage = 0.15;
+// The search keeps to the cells of one colour of the checkerboard, the colour of the battle's first shot: every
+// ship covers cells of both colours, so one colour finds them all in about half the shots, and that colour is
+// heads or tails, so a fleet cannot be laid against it. Of its shots, partUniforme go to any cell of the colour where
+// a ship afloat still fits: however a fleet is laid (in the corners, along the edges, against the wrecks, beside
+// the misses), none of its cells waits for the likelier ones to run out. The others draw a cell with a chance of
+// (positions through it / room there ^ aplanissement) ^ exposantRecherche, sharp enough to go where the ships most
+// likely are; the room is what the edges and the wrecks leave, misses aside, which a fleet laid along the edges or
+// against sunk ships would otherwise turn against it. Tuned with quelvorn-sim: the mean, and the slowest layouts
+// its search finds.
+constexpr double partUniforme = 0.4;
+constexpr int32_t exposantRecherche = 16;
+constexpr double aplanissement = 0.6;
 
 }  // namespace
 
@@ -145,20 +148,16 @@ Cellule ChoisitCibleFacile(const JournalTirs& j, const std::function<double()>& 
     return Parmi(libres, rnd);
 }
 
-Cellule ChoisitCibleDifficile(const JournalTirs& j, const std::function<double()>& rnd) {
-    const Masque tirees = j.tirees();
-    const Masque libres = ~tirees;
-    std::array<uint32_t, nombreCases> poids{};
-    bool vu = false;
-    const auto ajoute = [&](Masque p, uint32_t w) {
-        vu = true;
-        PourChaqueCase(p & libres, [&](int32_t i) { poids[i] += w; });
-    };
+namespace {
 
-    // A hit ship first: only the positions of the ships hit that cover what is known of them. A lone patrol
-    // boat afloat holds every open patrol-boat hit; with two afloat, each position holds at least one.
+// A hit ship first: the positions of the ships hit that cover what is known of them, more hits covered counting
+// for more, summed on each cell. A lone patrol boat afloat holds every open patrol-boat hit; with two afloat, each
+// position holds at least one. Nothing when no hit is open.
+std::optional<std::array<uint32_t, nombreCases>> Suivi(const JournalTirs& j) {
+    const Masque tirees = j.tirees(), libres = ~tirees;
+    std::array<uint32_t, nombreCases> poids{};
     for (const bool strict : {true, false}) {
-        if (vu) break;
+        bool vu = false;
         for (int32_t t = 1; t <= 4; ++t) {
             const Masque ouvertes = j.ouvertes(t);
             if (ouvertes.Vide() || j.aFlot(t) == 0) continue;
@@ -168,90 +167,96 @@ Cellule ChoisitCibleDifficile(const JournalTirs& j, const std::function<double()
                 if (!(p & interdites).Vide()) continue;
                 const Masque couvertes = p & ouvertes;
                 if (toutes ? !(couvertes == ouvertes) : couvertes.Vide()) continue;
-                // More hits covered, likelier: the two patrol boats' hits meet on the cells that join them.
-                ajoute(p, 1u << (2 * (couvertes.Compte() - 1)));
+                // The two patrol boats' hits meet on the cells that join them.
+                vu = true;
+                const uint32_t w = 1u << (2 * (couvertes.Compte() - 1));
+                PourChaqueCase(p & libres, [&](int32_t i) { poids[i] += w; });
             }
         }
+        if (vu) return poids;
     }
-    // Searching: every position of every ship afloat that no shot rules out.
-    const bool enSuivi = vu;
+    return std::nullopt;
+}
+
+// The cells of the mask with the highest score.
+Masque Maximales(Masque m, const std::array<uint32_t, nombreCases>& score) {
+    uint32_t meilleur = 0;
+    Masque maximales;
+    PourChaqueCase(m, [&](int32_t i) {
+        if (score[i] > meilleur) {
+            meilleur = score[i];
+            maximales = {};
+        }
+        if (score[i] == meilleur) maximales |= Masque::De(CaseDe(i));
+    });
+    return maximales;
+}
+
+Masque Couleur(int32_t couleur) {
+    Masque m;
+    for (int32_t i = 0; i < nombreCases; ++i)
+        if ((CaseDe(i).x + CaseDe(i).y) % 2 == couleur) m |= Masque::De(CaseDe(i));
+    return m;
+}
+
+}  // namespace
+
+Cellule ChoisitCibleDifficile(const JournalTirs& j, const std::function<double()>& rnd) {
+    const Masque tirees = j.tirees(), libres = ~tirees;
+    // Every position of every ship afloat that no shot rules out.
     std::array<uint32_t, nombreCases> recherche{};
     for (int32_t t = 1; t <= 4; ++t) {
         if (j.aFlot(t) == 0) continue;
         const Masque interdites = tirees & ~j.ouvertes(t);
+        const auto n = static_cast<uint32_t>(j.aFlot(t));
         for (const Masque p : PositionsDe(t))
-            if ((p & interdites).Vide())
-                PourChaqueCase(p & libres, [&](int32_t i) { recherche[i] += static_cast<uint32_t>(j.aFlot(t)); });
+            if ((p & interdites).Vide()) PourChaqueCase(p & libres, [&](int32_t i) { recherche[i] += n; });
     }
-    // Following a ship, among cells as likely for it, the one likeliest to hold another too.
-    std::array<uint64_t, nombreCases> score{};
-    for (int32_t i = 0; i < nombreCases; ++i)
-        score[i] = enSuivi ? (uint64_t{poids[i]} << 24) + recherche[i] : recherche[i];
-    if (!enSuivi) poids = recherche;
 
-    if (!enSuivi && rnd() < partTirage) {
-        int32_t t = 4;
-        while (t > 1 && j.aFlot(t) == 0) --t;
-        int32_t places = 0;
-        for (const Masque p : PositionsDe(t)) places += (p & tirees).Vide();
-        if (places > 0) {
-            int32_t k = Tirage(rnd, places);
-            Masque p;
-            for (const Masque q : PositionsDe(t))
-                if ((q & tirees).Vide() && k-- == 0) p = q;
-            uint32_t meilleur = 0;
-            Masque meilleures;
-            PourChaqueCase(p, [&](int32_t i) {
-                if (recherche[i] > meilleur) {
-                    meilleur = recherche[i];
-                    meilleures = {};
-                }
-                if (recherche[i] == meilleur) meilleures |= Masque::De(CaseDe(i));
-            });
-            return Parmi(meilleures, rnd);
-        }
-    }
-    if (!enSuivi) {
-        // Searching, it draws among the likeliest cells rather than always taking the likeliest: a fleet laid
-        // where a fixed order looks last would beat it every time. And it weighs each cell against the room the
-        // ships afloat have there around the hits alone, misses aside: the grid's edges and the wrecks leave
-        // less room, which a fleet laid along the edges or against sunk ships would otherwise turn against it.
-        std::array<uint32_t, nombreCases> place{};
-        for (int32_t t = 1; t <= 4; ++t) {
-            if (j.aFlot(t) == 0) continue;
-            const Masque interdites = j.touchees() & ~j.ouvertes(t);
-            for (const Masque p : PositionsDe(t))
-                if ((p & interdites).Vide())
-                    PourChaqueCase(p, [&](int32_t i) { place[i] += static_cast<uint32_t>(j.aFlot(t)); });
-        }
-        double total = 0.0;
-        std::array<double, nombreCases> chances{};
-        PourChaqueCase(libres, [&](int32_t i) {
-            const double w = poids[i];
-            double c = place[i] > 0 ? std::pow(static_cast<double>(place[i]), -aplanissement * exposantRecherche) : 0.0;
-            for (int32_t k = 0; k < exposantRecherche; ++k) c *= w;
-            chances[i] = c;
-            total += c;
-        });
-        if (total > 0.0) {
-            double r = rnd() * total;
-            int32_t choisie = -1;
-            PourChaqueCase(libres, [&](int32_t i) {
-                if (choisie < 0 && chances[i] > 0.0 && (r -= chances[i]) < 0.0) choisie = i;
-            });
-            if (choisie >= 0) return CaseDe(choisie);
-        }
-    }
-    uint64_t meilleur = 0;
-    Masque meilleures;
+    // Among the cells as likely for the ship followed, one of those likeliest to hold another too.
+    if (const auto suivi = Suivi(j)) return Parmi(Maximales(Maximales(libres, *suivi), recherche), rnd);
+
+    Masque possibles;
     PourChaqueCase(libres, [&](int32_t i) {
-        if (score[i] > meilleur) {
-            meilleur = score[i];
-            meilleures = {};
-        }
-        if (score[i] == meilleur) meilleures |= Masque::De(CaseDe(i));
+        if (recherche[i] > 0) possibles |= Masque::De(CaseDe(i));
     });
-    return Parmi(meilleures, rnd);
+    // The first shot's colour is heads or tails; every ship afloat lies across both colours, so the cells of the
+    // colour where one fits run out only on a record the game cannot make.
+    static const std::array<Masque, 2> couleurs{Couleur(0), Couleur(1)};
+    const int32_t couleur = j.tirs().empty() ? static_cast<int32_t>(rnd() < 0.5)
+                                             : (j.tirs().front().c.x + j.tirs().front().c.y) % 2;
+    if (const Masque m = possibles & couleurs[couleur]; !m.Vide()) possibles = m;
+    if (possibles.Vide()) return Parmi(libres, rnd);
+    if (rnd() < partUniforme) return Parmi(possibles, rnd);
+
+    std::array<int32_t, nombreCases> place{};
+    for (int32_t t = 1; t <= 4; ++t) {
+        if (j.aFlot(t) == 0) continue;
+        const Masque interdites = j.touchees() & ~j.ouvertes(t);
+        for (const Masque p : PositionsDe(t))
+            if ((p & interdites).Vide()) PourChaqueCase(p, [&](int32_t i) { place[i] += j.aFlot(t); });
+    }
+    // Room is at most 32: every position of every ship through one cell.
+    static const auto parPlace = [] {
+        std::array<double, 33> r{};
+        for (int32_t n = 1; n <= 32; ++n) r[n] = std::pow(static_cast<double>(n), -aplanissement);
+        return r;
+    }();
+    double total = 0.0;
+    std::array<double, nombreCases> chances{};
+    PourChaqueCase(possibles, [&](int32_t i) {
+        double c = recherche[i] * parPlace[std::min(place[i], 32)];
+        static_assert(exposantRecherche == 16);
+        for (int32_t k = 0; k < 4; ++k) c *= c;
+        chances[i] = c;
+        total += c;
+    });
+    double r = rnd() * total;
+    int32_t choisie = -1;
+    PourChaqueCase(possibles, [&](int32_t i) {
+        if (choisie < 0 && (r -= chances[i]) < 0.0) choisie = i;
+    });
+    return choisie >= 0 ? CaseDe(choisie) : Parmi(possibles, rnd);
 }
 
 Cellule ChoisitCibleNiveau(Niveau n, const JournalTirs& j, const std::function<double()>& rnd) {

@@ -18,8 +18,14 @@
 #include "core/cibleEnnemi.h"
 #include "core/flotteEnnemie.h"
 #include "core/navires.h"
+#include "sim/pire.h"
+#include "sim/tireur.h"
 
 namespace {
+
+using sim::Generateur;
+using sim::maxTirs;
+using sim::Tirage;
 
 constexpr std::string_view aide =
     "usage: quelvorn-sim [--niveau facile|normal|difficile] [--battles N] [--seed S]\n"
@@ -41,9 +47,15 @@ constexpr std::string_view aide =
     "  --disposition D  every battle against one fixed fleet, D = \"1:x,y,h 2:x,y,v ...\": ship\n"
     "                   id 1 to 5 (5, 4, 3, 2, 2 cells), each once, (x, y) its first cell (column,\n"
     "                   row, 0 to 8), h along x, v along y\n"
-    "  --worst STEPS    searches the fixed fleet on which the level needs the most shots (hill\n"
-    "                   climbing with restarts, STEPS moves of one ship, each layout judged on\n"
-    "                   2,000 battles), then plays N battles against it; prints the layout too\n"
+    "  --worst STEPS    searches the fixed fleet on which the level needs the most shots, then\n"
+    "                   plays N battles against it and prints the layout too. Simulated annealing\n"
+    "                   over STEPS candidate layouts in all, each a move of whole ships (laid\n"
+    "                   elsewhere, slid by a cell, turned, laid against a ship or an edge, two\n"
+    "                   swapped), judged on 1,000 battles whose draws every candidate of a restart\n"
+    "                   shares; restarts every 400 candidates from a random fleet, a packed block,\n"
+    "                   ships along the edges, a mix of these, or the slowest so far. Each\n"
+    "                   restart's best three are played again on 5,000 fresh battles, the five\n"
+    "                   slowest at the end on 20,000 more; progress goes to standard error\n"
     "  --help           this text\n"
     "\n"
     "Each battle starts in search mode with the search colour drawn 0 or 1 (by PlaceEnnemis\n"
@@ -64,16 +76,6 @@ struct Options {
     uint64_t pire = 0;  // steps of the worst-layout search; 0: none
 };
 
-// mt19937_64 cut to 53 bits: every double in [0, 1) on a 2^-53 grid.
-class Generateur {
-  public:
-    explicit Generateur(uint64_t graine) : gen_(graine) {}
-    double operator()() { return static_cast<double>(gen_() >> 11) * 0x1.0p-53; }
-
-  private:
-    std::mt19937_64 gen_;
-};
-
 [[noreturn]] void Refuse(const std::string& message) {
     std::fprintf(stderr, "quelvorn-sim: %s\ntry --help\n", message.c_str());
     std::exit(2);
@@ -84,72 +86,6 @@ std::optional<uint64_t> Entier(std::string_view texte) {
     const auto [fin, err] = std::from_chars(texte.data(), texte.data() + texte.size(), v);
     if (err != std::errc{} || fin != texte.data() + texte.size()) return std::nullopt;
     return v;
-}
-
-// "1:x,y,h 2:x,y,v ...": each of the five ships once, inside the grid, no two on one cell. The message says
-// what is wrong with the first fault met.
-std::optional<std::string> LitDisposition(std::string_view texte, vorn::Grille& grille) {
-    grille = {};
-    std::array<bool, 6> vu{};
-    size_t i = 0;
-    while (i < texte.size()) {
-        if (texte[i] == ' ' || texte[i] == '\t') {
-            ++i;
-            continue;
-        }
-        const size_t fin = std::min(texte.find_first_of(" \t", i), texte.size());
-        const std::string_view mot = texte.substr(i, fin - i);
-        i = fin;
-        const std::string m(mot);
-        // id ':' x ',' y ',' h|v, each number a few decimal digits at most.
-        int id = 0, x = 0, y = 0;
-        char sens = 0;
-        {
-            const char* p = m.data();
-            const char* const fin = m.data() + m.size();
-            bool bon = true;
-            for (auto [v, apres] : {std::pair{&id, ':'}, std::pair{&x, ','}, std::pair{&y, ','}}) {
-                const auto [q, err] = std::from_chars(p, fin, *v);
-                bon = bon && err == std::errc{} && q < fin && *q == apres && q - p <= 3;
-                if (!bon) break;
-                p = q + 1;
-            }
-            if (bon && fin - p == 1) sens = *p;
-            if (sens != 'h' && sens != 'v') return "'" + m + "' is not id:x,y,h or id:x,y,v";
-        }
-        if (id < 1 || id > vorn::nombreNavires) return "'" + m + "': the ship id is 1 to 5";
-        if (vu[id]) return "ship " + std::to_string(id) + " is laid twice";
-        vu[id] = true;
-        const int32_t l = vorn::LongueurNavire(id);
-        const int32_t xFin = sens == 'h' ? x + l - 1 : x, yFin = sens == 'v' ? y + l - 1 : y;
-        if (x < 0 || y < 0 || xFin > 8 || yFin > 8)
-            return "ship " + std::to_string(id) + " (" + std::to_string(l) + " cells) at '" + m +
-                   "' leaves the grid (0 to 8)";
-        for (int32_t k = 0; k < l; ++k) {
-            int32_t& c = sens == 'h' ? grille[x + k][y] : grille[x][y + k];
-            if (c != 0)
-                return "ship " + std::to_string(id) + " at '" + m + "' overlaps ship " + std::to_string(c);
-            c = id;
-        }
-    }
-    for (int32_t s = 1; s <= vorn::nombreNavires; ++s)
-        if (!vu[s]) return "ship " + std::to_string(s) + " is missing (the layout needs ships 1 to 5)";
-    return std::nullopt;
-}
-
-// The layout in the form --disposition reads.
-std::string EcritDisposition(const vorn::Grille& g) {
-    std::string s;
-    for (int32_t id = 1; id <= vorn::nombreNavires; ++id)
-        for (int32_t y = 0; y <= 8; ++y)
-            for (int32_t x = 0; x <= 8; ++x)
-                if (g[x][y] == id && (x == 0 || g[x - 1][y] != id) && (y == 0 || g[x][y - 1] != id)) {
-                    const bool h = x < 8 && g[x + 1][y] == id;
-                    s += (s.empty() ? "" : " ") + std::to_string(id) + ":" + std::to_string(x) + "," +
-                         std::to_string(y) + (h ? ",h" : ",v");
-                    x = y = 9;
-                }
-    return s;
 }
 
 Options LitOptions(int argc, char** argv) {
@@ -193,7 +129,7 @@ Options LitOptions(int argc, char** argv) {
         } else if (nom == "--disposition") {
             if (flotteDonnee) Refuse("--disposition and --fleet choose the fleet: give one of them");
             flotteDonnee = true;
-            if (const auto faute = LitDisposition(*valeur, o.disposition))
+            if (const auto faute = sim::LitDisposition(*valeur, o.disposition))
                 Refuse("--disposition refused: " + *faute);
             o.flotte = Flotte::Fixe;
         } else {
@@ -206,155 +142,6 @@ Options LitOptions(int argc, char** argv) {
     }
     if (o.pire && o.flotte == Flotte::Fixe) Refuse("--worst searches the layout itself: no --disposition");
     return o;
-}
-
-int32_t Tirage(Generateur& rnd, int32_t n) {
-    return static_cast<int32_t>(n * rnd());
-}
-
-// Both orientations offer 9 * (10 - L) starts, so a fair coin then a uniform start, drawn again
-// on overlap, is uniform over every free position.
-void PlaceFlotteHasard(vorn::Grille& grille, Generateur& rnd, int32_t premier = 1) {
-    for (int32_t s = premier; s <= vorn::nombreNavires; ++s) {
-        const int32_t longueur = vorn::LongueurNavire(s);
-        for (;;) {
-            const bool selonY = Tirage(rnd, 2) == 1;
-            const int32_t debut = Tirage(rnd, 10 - longueur);
-            const int32_t travers = Tirage(rnd, 9);
-            const auto caseDe = [&](int32_t k) -> int32_t& {
-                return selonY ? grille[travers][debut + k] : grille[debut + k][travers];
-            };
-            bool libre = true;
-            for (int32_t k = 0; k < longueur; ++k) libre = libre && caseDe(k) == 0;
-            if (!libre) continue;
-            for (int32_t k = 0; k < longueur; ++k) caseDe(k) = s;
-            break;
-        }
-    }
-}
-
-// A fleet of 16 cells on an 81-cell grid cannot need more.
-constexpr int32_t maxTirs = 81;
-
-// One level's fire against fleets, battle after battle, as the game plays it.
-class Tireur {
-  public:
-    Tireur(vorn::Niveau niveau, Generateur& gen) : niveau_(niveau), gen_(gen) {}
-
-    // Shots until the fleet on grille (one battle's copy) is sunk; 0 if the fire stalled.
-    int32_t Bataille(vorn::Grille grille, int32_t strategieRecherche) {
-        int32_t modeTir = vorn::modeRecherche;
-        std::array<int32_t, 6> intacts{0, 5, 4, 3, 2, 2};
-        journal_.Efface();
-        int32_t tirs = 0;
-        while (!vorn::FlotteDetruite(grille)) {
-            if (tirs == maxTirs) return 0;
-            const auto t0 = std::chrono::steady_clock::now();
-            std::optional<vorn::Cellule> cible;
-            if (niveau_ == vorn::Niveau::normal)
-                cible = vorn::ChoisitCible(grille, memoire_, modeTir, strategieRecherche, src_);
-            else
-                cible = vorn::ChoisitCibleNiveau(niveau_, journal_, rnd_);
-            const auto t1 = std::chrono::steady_clock::now();
-            const auto us = std::chrono::duration_cast<std::chrono::microseconds>(t1 - t0).count();
-            ++decisions_[static_cast<size_t>(std::min<int64_t>(us, decisions_.size() - 1))];
-            if (!cible || grille[cible->x][cible->y] < 0) return 0;
-            const int32_t k = grille[cible->x][cible->y];
-            grille[cible->x][cible->y] = -1;
-            if (k > 0) --intacts[k];
-            journal_.Note({*cible, vorn::NavireNomme(k), k > 0 && intacts[k] == 0});
-            ++tirs;
-        }
-        return tirs;
-    }
-    // Decisions slower than a millisecond.
-    uint64_t Lentes() const {
-        uint64_t n = 0;
-        for (size_t us = 1000; us < decisions_.size(); ++us) n += decisions_[us];
-        return n;
-    }
-    // Decision time in whole microseconds at that share (0..1) of the decisions, by nearest rank.
-    int64_t Decision(double part) const {
-        uint64_t total = 0;
-        for (const uint64_t n : decisions_) total += n;
-        const auto rang = std::max<uint64_t>(1, static_cast<uint64_t>(std::ceil(part * static_cast<double>(total))));
-        uint64_t vus = 0;
-        for (size_t us = 0; us < decisions_.size(); ++us)
-            if ((vus += decisions_[us]) >= rang) return static_cast<int64_t>(us);
-        return static_cast<int64_t>(decisions_.size() - 1);
-    }
-
-  private:
-    vorn::Niveau niveau_;
-    Generateur& gen_;
-    const vorn::SourceCible src_{[this] { return gen_(); }, [] { return false; }};
-    const std::function<double()> rnd_ = [this] { return gen_(); };
-    vorn::MemoireTir memoire_;  // carried from battle to battle, as the game does
-    vorn::JournalTirs journal_;
-    // Decisions by whole microseconds; the last one holds everything slower.
-    std::vector<uint64_t> decisions_ = std::vector<uint64_t>(100000);
-};
-
-// Mean shots against one layout.
-double Moyenne(Tireur& tireur, Generateur& gen, const vorn::Grille& g, int32_t batailles) {
-    uint64_t somme = 0;
-    for (int32_t b = 0; b < batailles; ++b) {
-        const int32_t strategie = Tirage(gen, 2);
-        somme += static_cast<uint64_t>(tireur.Bataille(g, strategie));
-    }
-    return static_cast<double>(somme) / batailles;
-}
-
-// One ship taken up and laid again at a random free place.
-vorn::Grille Voisine(vorn::Grille g, Generateur& gen) {
-    const int32_t s = 1 + Tirage(gen, vorn::nombreNavires);
-    for (auto& colonne : g)
-        for (int32_t& c : colonne)
-            if (c == s) c = 0;
-    vorn::Grille seul{};
-    for (;;) {
-        seul = g;
-        const bool selonY = Tirage(gen, 2) == 1;
-        const int32_t l = vorn::LongueurNavire(s);
-        const int32_t debut = Tirage(gen, 10 - l), travers = Tirage(gen, 9);
-        bool libre = true;
-        for (int32_t k = 0; k < l; ++k) {
-            int32_t& c = selonY ? seul[travers][debut + k] : seul[debut + k][travers];
-            libre = libre && c == 0;
-            c = s;
-        }
-        if (libre) return seul;
-    }
-}
-
-// Hill climbing with restarts: a move is kept when it does not make the level faster; each restart starts
-// from a random fleet. Noise is kept down by judging every candidate on the same number of battles.
-vorn::Grille PireDisposition(vorn::Niveau niveau, uint64_t pas, Generateur& gen) {
-    constexpr int32_t jugement = 2000;
-    Tireur tireur(niveau, gen);
-    vorn::Grille pire{};
-    double pireMoyenne = 0.0;
-    const uint64_t parDepart = std::max<uint64_t>(1, pas / 4);
-    for (uint64_t fait = 0; fait < pas;) {
-        vorn::Grille g{};
-        PlaceFlotteHasard(g, gen);
-        double m = Moyenne(tireur, gen, g, jugement);
-        for (uint64_t k = 0; k < parDepart && fait < pas; ++k, ++fait) {
-            const vorn::Grille essai = Voisine(g, gen);
-            const double me = Moyenne(tireur, gen, essai, jugement);
-            if (me >= m) {
-                g = essai;
-                m = me;
-            }
-        }
-        if (m > pireMoyenne) {
-            pireMoyenne = m;
-            pire = g;
-        }
-        std::fprintf(stderr, "quelvorn-sim: worst so far %.2f shots: %s\n", pireMoyenne,
-                     EcritDisposition(pire).c_str());
-    }
-    return pire;
 }
 
 const char* NomNiveau(vorn::Niveau n) {
@@ -373,13 +160,13 @@ int main(int argc, char** argv) {
     Generateur gen(opt.seed);
     const std::function<double()> rnd = [&gen] { return gen(); };
     if (opt.pire) {
-        opt.disposition = PireDisposition(opt.niveau, opt.pire, gen);
+        opt.disposition = sim::PireDisposition(opt.niveau, {.pas = opt.pire}, gen);
         opt.flotte = Flotte::Fixe;
     }
 
     std::array<uint64_t, maxTirs + 1> histogramme{};
     std::array<int32_t, 6> flotteEnnemie{};
-    Tireur tireur(opt.niveau, gen);
+    sim::Tireur tireur(opt.niveau, gen);
     uint64_t salves = 0;
 
     const auto debut = std::chrono::steady_clock::now();
@@ -393,7 +180,7 @@ int main(int argc, char** argv) {
             grille = opt.disposition;
         } else {
             strategieRecherche = Tirage(gen, 2);
-            PlaceFlotteHasard(grille, gen);
+            sim::PlaceFlotteHasard(grille, gen);
         }
         const int32_t tirs = tireur.Bataille(grille, strategieRecherche);
         if (tirs == 0) {
@@ -427,7 +214,7 @@ int main(int argc, char** argv) {
     };
 
     std::string disposition;
-    if (opt.flotte == Flotte::Fixe) disposition = ", \"disposition\": \"" + EcritDisposition(opt.disposition) + "\"";
+    if (opt.flotte == Flotte::Fixe) disposition = ", \"disposition\": \"" + sim::EcritDisposition(opt.disposition) + "\"";
     std::printf(
         "{\"niveau\": \"%s\", \"battles\": %llu, \"mean\": %.4f, \"sd\": %.4f, \"min\": %d, \"p5\": %d, "
         "\"p25\": %d, \"p50\": %d, \"p75\": %d, \"p95\": %d, \"max\": %d, \"salvos_per_second\": %.0f, "
