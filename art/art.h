@@ -62,7 +62,7 @@ Toile heure();
 Toile barreRadar();
 Toile pointeur();
 Toile icone(int taille);
-// The level selector and the random-placement button (board/zonesNiveaux.h).
+// The level selector and the random-placement button (zones::niveaux).
 Toile niveaux();
 
 // Sounds, written as 16-bit mono WAV files.

@@ -1,6 +1,6 @@
 // The level selector of the option bar and the random-placement button, in the picture "niveaux".
 #include "art.h"
-#include "board/zonesNiveaux.h"
+#include "board/zones.h"
 #include "decor.h"
 #include "police.h"
 #include "langue.h"

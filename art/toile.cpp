@@ -3,6 +3,9 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cstdio>
+#include <string>
+
 namespace art {
 
 Coul melange(Coul a, Coul b, float t) {
@@ -303,13 +306,55 @@ SDL_Surface* surface(const Toile& t, bool avecAlpha);
 
 bool Toile::enregistre(const std::string& chemin, bool avecAlpha) const {
     // BMP, which SDL reads by itself: the game needs no picture library. Always the 32-bit form with an alpha
-    // mask, opaque pictures included: SDL reads it back in the very layout of the game's pictures, which then
-    // take the loaded pixels as they are, with no conversion on the way to the intro.
+    // mask, opaque pictures included, and written top row first from a 4-byte boundary (SDL_SaveBMP writes
+    // neither): the file's pixels are the very layout of the game's pictures, which it maps and shows as they
+    // are, with no read, copy or conversion on the way to the intro.
     SDL_Surface* s = surface(*this, avecAlpha);
     if (!s) return false;
-    bool ok = SDL_SaveBMP(s, chemin.c_str()) == 0;
+    constexpr uint32_t tailleEntete = 108, debutPixels = 128;  // BITMAPV4HEADER, then padding
+    const uint32_t octetsPixels = uint32_t(W) * uint32_t(H) * 4;
+    std::string f;
+    const auto m16 = [&f](uint32_t v) { f.push_back(char(v & 0xFF)), f.push_back(char(v >> 8 & 0xFF)); };
+    const auto m32 = [&m16](uint32_t v) { m16(v & 0xFFFF), m16(v >> 16); };
+    f += "BM";
+    m32(debutPixels + octetsPixels);
+    m32(0);
+    m32(debutPixels);
+    m32(tailleEntete);
+    m32(uint32_t(W));
+    m32(uint32_t(-H));  // negative: top row first
+    m16(1);
+    m16(32);
+    m32(3);  // BI_BITFIELDS
+    m32(octetsPixels);
+    m32(2835);  // 72 dots per inch
+    m32(2835);
+    m32(0);
+    m32(0);
+    for (uint32_t masque : {0x00FF0000u, 0x0000FF00u, 0x000000FFu, 0xFF000000u}) m32(masque);
+    m32(0x73524742);  // 'sRGB'
+    f.resize(debutPixels, '\0');
+    // ARGB in memory order on a little-endian machine: B, G, R, A.
+    f.reserve(f.size() + octetsPixels);
+    for (int y = 0; y < H; ++y) {
+        const auto* ligne = static_cast<const uint8_t*>(s->pixels) + size_t(y) * s->pitch;
+        for (int x = 0; x < W; ++x) {
+            const uint8_t* p = ligne + 4 * x;
+            f += {char(p[2]), char(p[1]), char(p[0]), char(p[3])};
+        }
+    }
     SDL_FreeSurface(s);
-    return ok;
+    // Written beside and renamed over the old file: a game running meanwhile maps the old file's pages, which a
+    // rewrite in place would cut from under it.
+    const std::string provisoire = chemin + ".part";
+    std::FILE* sortie = std::fopen(provisoire.c_str(), "wb");
+    if (!sortie) return false;
+    const bool ecrit = std::fwrite(f.data(), 1, f.size(), sortie) == f.size();
+    if (std::fclose(sortie) != 0 || !ecrit || std::rename(provisoire.c_str(), chemin.c_str()) != 0) {
+        std::remove(provisoire.c_str());
+        return false;
+    }
+    return true;
 }
 
 bool Toile::enregistrePNG(const std::string& chemin) const {

@@ -62,14 +62,16 @@ void Mesure(const std::filesystem::path& construction, double secondes) {
     ChoisitAuMenu(jeu, compte, menu, 0, "COMBAT");
     PlaceFlotte(jeu, compte);
     jeu.Clic(boutonAlerte);
+    // Each enemy salvo waited for on what stays once it is over: the counter and "A VOUS".
+    int compteur = 0;
     const auto aVous = [&](const std::string& quoi) {
-        jeu.Attend(quoi + " : « TIR ADVERSE »", 20,
-                   [&](const plat::Image& e) { return LigneMontre(e, planche, "TIR ADVERSE"); });
         rejeu.TirEnnemi(joueur);
         if (FlotteDetruite(joueur))
             throw Echec("avec cette graine l'ennemi gagne : la partie ne va pas au bout");
-        jeu.Attend(quoi + " : « A VOUS »", 20,
-                   [&](const plat::Image& e) { return LigneMontre(e, planche, "A VOUS"); });
+        compteur += compteur == 0 ? 1 : 2;
+        jeu.Attend(quoi + " : « A VOUS »", 20, [&](const plat::Image& e) {
+            return CompteurMontre(e, planche, compteur) && LigneMontre(e, planche, "A VOUS");
+        });
         LaisseFinirLeTexte();
     };
     aVous("première salve");

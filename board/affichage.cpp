@@ -1,4 +1,6 @@
 // The status line: texts typed one character at a time from the glyph strip.
+#include <cstdio>
+
 #include "core/frmBase.h"
 #include "platform/clavier.h"
 #include "shell/modVorn.h"
@@ -51,9 +53,11 @@ void AttendFrappe(double secondes, bool& presse) {
 }  // namespace
 
 std::vector<std::string>* journalTextes = nullptr;
+bool journalSortie = false;
 
 void FrmBase::AfficheTexte(const std::string& texte) {
     if (journalTextes) journalTextes->push_back(texte);
+    if (journalSortie) std::fprintf(stderr, "texte : %s\n", texte.c_str());
     texteAffiche = texte;
     pctDisplay.Cls();
     if (texte.empty()) {

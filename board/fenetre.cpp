@@ -2,7 +2,7 @@
 #include <array>
 #include <string>
 
-#include "board/zonesNiveaux.h"
+#include "board/zones.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 #include "shell/polices.h"
@@ -208,6 +208,9 @@ void FrmBase::Fond(const zones::Zone& z, plat::Controle& cible, int dx, int dy) 
 
 void FrmBase::ChargeImages() {
     interCombat = {0, 0, 0};
+    // The last game's sheet and background go first: the two pairs never lie in memory together.
+    pctBase.setPicture({});
+    setPicture({});
     pctBase.LoadPicture(cheminDonnees + "data0200");
     LoadPicture(cheminDonnees + "data0201");
     // The keyboard cursor, drawn masked over whatever its cell shows.

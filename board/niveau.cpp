@@ -2,7 +2,7 @@
 #include <string>
 #include <utility>
 
-#include "board/zonesNiveaux.h"
+#include "board/zones.h"
 #include "core/frmBase.h"
 #include "shell/modVorn.h"
 #include "shell/preferences.h"

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <initializer_list>
+#include <string_view>
 
 namespace vorn::zones {
 
@@ -150,6 +151,30 @@ constexpr Zone imageSonar(int k) {
 constexpr int imagesRadar = 8, imagesSonar = 6;
 }  // namespace anim
 
+// The picture "niveaux": the level selector of the option bar and the random-placement button.
+namespace niveaux {
+constexpr int largeur = 360, hauteur = 82;
+
+// The selector, by the level chosen (the lever) and the level of the battle under way (the lit letter); levels
+// 0 Facile, 1 Normal, 2 Difficile. It lies on the option bar at (4, 71), between the sound and help options.
+constexpr Zone selecteur(int choisi, int enEffet) {
+    return {32 * (3 * choisi + enEffet), 0, 32, 82};
+}
+constexpr int xSelecteur = 4, ySelecteur = 71;
+// Its copy on the menu, which hides the option bar: in the left margin, beside COMBAT and MISSION.
+constexpr int xSelecteurMenu = 4, ySelecteurMenu = 91;
+// The row of each level on the selector, from the top.
+constexpr int yLigne(int niveau) {
+    return 14 + 27 * niveau;
+}
+
+// The random-placement button, raised or pressed; on the window beside the placement panel.
+constexpr Zone hasard(bool enfonce) {
+    return {288 + 36 * (enfonce ? 1 : 0), 0, 36, 44};
+}
+constexpr int xHasard = 757, yHasard = 286;
+}  // namespace niveaux
+
 // Every region above with the picture it is cut from, for the checks below, art/ and the tests.
 struct Source {
     const char* nom;
@@ -221,6 +246,10 @@ constexpr void PourChaqueZone(F&& f) {
     for (int k = 0; k < anim::imagesSonar; ++k)
         f(Source{"data0401", anim::imageSonar(0).w * anim::imagesSonar, anim::imageSonar(0).h},
           anim::imageSonar(k));
+    constexpr Source imageNiveaux{"niveaux", niveaux::largeur, niveaux::hauteur};
+    for (int choisi = 0; choisi < 3; ++choisi)
+        for (int enEffet = 0; enEffet < 3; ++enEffet) f(imageNiveaux, niveaux::selecteur(choisi, enEffet));
+    for (const bool enfonce : {false, true}) f(imageNiveaux, niveaux::hasard(enfonce));
 }
 
 constexpr bool ToutesDansLeurImage() {
@@ -232,5 +261,34 @@ constexpr bool ToutesDansLeurImage() {
     return ok;
 }
 static_assert(ToutesDansLeurImage(), "a region of the table reaches out of its picture");
+
+// art/ draws each piece at its region: two regions of a picture that overlap without one holding the other (the
+// menu's column holds its items) would draw one piece over the edge of the other.
+constexpr bool AucunChevauchement() {
+    struct Placee {
+        int image;
+        Zone z;
+    };
+    Placee p[256]{};
+    const char* noms[16]{};
+    int n = 0, images = 0;
+    PourChaqueZone([&](const Source& s, const Zone& z) {
+        int i = 0;
+        while (i < images && std::string_view(noms[i]) != s.nom) ++i;
+        if (i == images) noms[images++] = s.nom;
+        p[n++] = {i, z};
+    });
+    const auto tient = [](const Zone& a, const Zone& b) {
+        return a.x >= b.x && a.y >= b.y && a.x + a.w <= b.x + b.w && a.y + a.h <= b.y + b.h;
+    };
+    for (int i = 0; i < n; ++i)
+        for (int j = i + 1; j < n; ++j) {
+            const Zone &a = p[i].z, &b = p[j].z;
+            const bool touche = a.x < b.x + b.w && b.x < a.x + a.w && a.y < b.y + b.h && b.y < a.y + a.h;
+            if (p[i].image == p[j].image && touche && !tient(a, b) && !tient(b, a)) return false;
+        }
+    return true;
+}
+static_assert(AucunChevauchement(), "two regions of a picture overlap");
 
 }  // namespace vorn::zones

@@ -230,5 +230,8 @@ private:
 extern FrmBase* frmBase;
 // When set, every status text is recorded here as it is shown (tests read the order of texts).
 extern std::vector<std::string>* journalTextes;
+// When true, every status text is also written on standard error as it starts to show ("texte : " and the text):
+// the real-window tests read the game's own trace rather than hope to catch a text on a screenshot.
+extern bool journalSortie;
 
 }  // namespace vorn

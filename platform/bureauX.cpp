@@ -6,6 +6,7 @@
 #include <X11/Xlib.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
@@ -77,26 +78,39 @@ void EnvoieFinDemarrage(Display* d, Window emetteur, const std::string& id) {
 
 }  // namespace
 
-void IconesX(SDL_Window* fenetre, const std::vector<SDL_Surface*>& icones) {
+bool IconesX(SDL_Window* fenetre, const std::vector<SDL_Surface*>& icones) {
     Display* d = nullptr;
     Window w = 0;
-    if (icones.empty() || !FenetreX(fenetre, d, w)) return;
-    // Width, height, then the ARGB pixels, for each size; Xlib takes 32-bit items as longs.
-    std::vector<long> valeurs;
+    if (icones.empty() || !FenetreX(fenetre, d, w)) return false;
+    // Width, height, then the ARGB pixels, for each size. Xlib takes 32-bit items as longs: all six sizes at
+    // once would be 700 KB of new pages at every window made, so they go a few thousand at a time.
+    std::array<long, 8192> lot;
+    size_t n = 0;
+    int mode = PropModeReplace;
+    const Atom icone = Atome(d, "_NET_WM_ICON");
+    const auto envoie = [&] {
+        XChangeProperty(d, w, icone, XA_CARDINAL, 32, mode, reinterpret_cast<const unsigned char*>(lot.data()),
+                        static_cast<int>(n));
+        mode = PropModeAppend;
+        n = 0;
+    };
+    const auto ajoute = [&](long v) {
+        lot[n++] = v;
+        if (n == lot.size()) envoie();
+    };
     for (SDL_Surface* s : icones) {
         if (s->format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_LockSurface(s) != 0) continue;
-        valeurs.push_back(s->w);
-        valeurs.push_back(s->h);
+        ajoute(s->w);
+        ajoute(s->h);
         for (int y = 0; y < s->h; ++y) {
             const auto* ligne = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
-            for (int x = 0; x < s->w; ++x) valeurs.push_back(static_cast<long>(ligne[x]));
+            for (int x = 0; x < s->w; ++x) ajoute(static_cast<long>(ligne[x]));
         }
         SDL_UnlockSurface(s);
     }
-    if (valeurs.empty()) return;
-    XChangeProperty(d, w, Atome(d, "_NET_WM_ICON"), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(valeurs.data()), static_cast<int>(valeurs.size()));
+    if (n > 0) envoie();
     XFlush(d);
+    return mode == PropModeAppend;
 }
 
 int EchelleXft() {

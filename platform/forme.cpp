@@ -13,6 +13,18 @@
 
 namespace plat {
 
+namespace {
+// Under X every size of the icon (the window system picks); elsewhere SDL's one, 48 pixels where there is one.
+void DonneIcone(SDL_Window* fenetre) {
+    const auto& icones = interne::etat().icones;
+    if (icones.empty() || interne::IconesX(fenetre, icones)) return;
+    SDL_Surface* une = icones.front();
+    for (SDL_Surface* s : icones)
+        if (s->w == 48) une = s;
+    SDL_SetWindowIcon(fenetre, une);
+}
+}  // namespace
+
 bool DefinitIcone(const std::string& chemin) {
     interne::Etat& e = interne::etat();
     for (SDL_Surface* s : e.icones) SDL_FreeSurface(s);
@@ -29,6 +41,9 @@ bool DefinitIcone(const std::string& chemin) {
             e.icones.push_back(icone);
         SDL_FreeSurface(brute);
     }
+    // The windows already up take it too: the intro shows before its icon is read.
+    for (const Forme* f : e.formes)
+        if (f->fenetre()) DonneIcone(f->fenetre());
     return !e.icones.empty();
 }
 
@@ -148,14 +163,7 @@ void Forme::creeFenetre() {
         fenetre_ = SDL_CreateWindow(titre_.c_str(), x_, y_, w_ * k, h_ * k, drapeaux);
     if (!fenetre_) throw std::runtime_error(std::string("fenêtre : ") + SDL_GetError());
     interne::accrocheZoneDeplacement(*this);
-    if (const auto& icones = interne::etat().icones; !icones.empty()) {
-        // SDL gives the window one size (48 where there is one); X takes them all.
-        SDL_Surface* une = icones.front();
-        for (SDL_Surface* s : icones)
-            if (s->w == 48) une = s;
-        SDL_SetWindowIcon(fenetre_, une);
-        interne::IconesX(fenetre_, icones);
-    }
+    DonneIcone(fenetre_);
     if (proprietaire_ && proprietaire_->fenetre_) {
         // Kept above its owner by the window manager, which gives it the focus rather than the owner.
         SDL_SetWindowModalFor(fenetre_, proprietaire_->fenetre_);

@@ -214,8 +214,8 @@ private:
 
 // The font of the tooltips we draw ourselves.
 void DefinitPoliceBulles(std::shared_ptr<Police> police);
-// The game's icon, with its transparency, on every window made from now on, in every size drawn: chemin
-// followed by 16, 32, 48, 64 and 128, and chemin itself (256). False if none can be read.
+// The game's icon, with its transparency, on every window, those already made and those to come, in every size
+// drawn: chemin followed by 16, 32, 48, 64 and 128, and chemin itself (256). False if none can be read.
 bool DefinitIcone(const std::string& chemin);
 
 }  // namespace plat

@@ -2,14 +2,19 @@
 #include "platform/image.h"
 
 #include <SDL.h>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
-#include <map>
 #include <cstring>
+#include <map>
+#include <optional>
 
 #include "platform/interne.h"
 #include "platform/langue.h"
@@ -60,21 +65,6 @@ SDL_Surface* agrandie(SDL_Surface* s, int k) {
 
 void DefinitEchelleImages(int echelle) { echelleImages = echelle == 2 ? 2 : 1; }
 int EchelleImages() { return echelleImages; }
-
-std::string CheminALEchelle(const std::string& chemin) {
-    const size_t barre = chemin.rfind('/');
-    const std::string dossier = barre == std::string::npos ? "" : chemin.substr(0, barre + 1);
-    const std::string nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
-    const auto existe = [](const std::string& f) { return ::access(f.c_str(), R_OK) == 0; };
-    // A picture holding text is drawn once per language, in the language's folder; the others serve all.
-    if (Langue() != kLangueSource) {
-        const std::string traduite = dossier + Langue() + "/" + (echelleImages == 2 ? "x2/" : "") + nom;
-        if (existe(traduite)) return traduite;
-    }
-    if (echelleImages == 1) return chemin;
-    const std::string x2 = dossier + "x2/" + nom;
-    return existe(x2) ? x2 : chemin;
-}
 
 Image::Image(int largeur, int hauteur, Couleur fond)
     : s_(SDL_CreateRGBSurfaceWithFormat(0, std::max(largeur, 1) * echelleImages, std::max(hauteur, 1) * echelleImages,
@@ -131,57 +121,164 @@ constexpr int32_t kCoteMax = 2048;
 uint32_t Lit32(const unsigned char* p) { return p[0] | p[1] << 8 | p[2] << 16 | uint32_t(p[3]) << 24; }
 uint16_t Lit16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
-// SDL allocates width x height x 4 from the header before it finds the file short: the header is read
-// first, and what it announces must be a picture the file really holds. An empty string when it is.
-std::string VerifieEntete(const std::string& chemin, int facteur) {
-    std::FILE* f = std::fopen(chemin.c_str(), "rb");
-    if (!f) return Tr("image absente ou illisible");
-    unsigned char e[54] = {};
-    const std::size_t lus = std::fread(e, 1, sizeof e, f);
-    long longueur = -1;
-    if (std::fseek(f, 0, SEEK_END) == 0) longueur = std::ftell(f);
-    std::fclose(f);
-    if (lus < 26 || e[0] != 'B' || e[1] != 'M') return Tr("pas une image BMP");
-    const uint32_t debutPixels = Lit32(e + 10), tailleEntete = Lit32(e + 14);
+// What a picture file's header says, once it is a header SDL reads.
+struct Entete {
     int64_t largeur = 0, hauteur = 0;
+    bool hautEnBas = false;  // top row first
     uint16_t bits = 0;
-    uint32_t compression = 0;
+    uint32_t compression = 0, debutPixels = 0;
+    uint32_t masques[3] = {};  // red, green, blue, for BI_BITFIELDS
+};
+
+// The header in the first bytes of a file of that length, when SDL reads it and the pixels it announces are in
+// the file; else why not. Only the header is read: a start-up check of every picture costs a few system calls
+// each, and a damaged header never gets the memory it announces.
+std::string LitEntete(const unsigned char* e, size_t lus, int64_t longueur, int facteur, Entete& t) {
+    if (lus < 26 || e[0] != 'B' || e[1] != 'M') return Tr("pas une image BMP");
+    t.debutPixels = Lit32(e + 10);
+    const uint32_t tailleEntete = Lit32(e + 14);
     if (tailleEntete == 12) {
-        largeur = Lit16(e + 18);
-        hauteur = Lit16(e + 20);
-        bits = Lit16(e + 24);
+        t.largeur = Lit16(e + 18);
+        t.hauteur = Lit16(e + 20);
+        t.bits = Lit16(e + 24);
     } else if (tailleEntete >= 40 && lus >= 54) {
-        largeur = int32_t(Lit32(e + 18));
-        hauteur = int32_t(Lit32(e + 22));
-        bits = Lit16(e + 28);
-        compression = Lit32(e + 30);
+        t.largeur = int32_t(Lit32(e + 18));
+        t.hauteur = int32_t(Lit32(e + 22));
+        t.bits = Lit16(e + 28);
+        t.compression = Lit32(e + 30);
+        if (lus >= 66)
+            for (int i = 0; i < 3; ++i) t.masques[i] = Lit32(e + 54 + 4 * i);
     } else {
         return Tr("en-tête d'image illisible");
     }
-    hauteur = hauteur < 0 ? -hauteur : hauteur;
-    if (largeur < 1 || hauteur < 1 || largeur > kCoteMax * facteur || hauteur > kCoteMax * facteur)
-        return Format(Tr("taille d'image impossible (%lld x %lld)"), static_cast<long long>(largeur),
-                      static_cast<long long>(hauteur));
-    if (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32)
+    t.hautEnBas = t.hauteur < 0;
+    t.hauteur = t.hauteur < 0 ? -t.hauteur : t.hauteur;
+    if (t.largeur < 1 || t.hauteur < 1 || t.largeur > kCoteMax * facteur || t.hauteur > kCoteMax * facteur)
+        return Format(Tr("taille d'image impossible (%lld x %lld)"), static_cast<long long>(t.largeur),
+                      static_cast<long long>(t.hauteur));
+    if (t.bits != 1 && t.bits != 4 && t.bits != 8 && t.bits != 16 && t.bits != 24 && t.bits != 32)
         return Tr("profondeur d'image inconnue");
     // Compressed pictures are not the game's: their length says nothing before they are read.
-    if (compression != 0 && compression != 3) return Tr("image compressée");
-    const auto n = chemin.find_last_of('/');
-    const auto attendue = taillesAttendues().find(n == std::string::npos ? chemin : chemin.substr(n + 1));
-    if (attendue != taillesAttendues().end() &&
-        (largeur != attendue->second.first * facteur || hauteur != attendue->second.second * facteur))
-        return Format(Tr("image de %lld x %lld au lieu de %lld x %lld"), static_cast<long long>(largeur),
-                      static_cast<long long>(hauteur), static_cast<long long>(attendue->second.first) * facteur,
-                      static_cast<long long>(attendue->second.second) * facteur);
-    const int64_t ligne = (largeur * bits + 31) / 32 * 4;
-    if (longueur < 0 || int64_t(debutPixels) + ligne * hauteur > longueur) return Tr("image tronquée");
+    if (t.compression != 0 && t.compression != 3) return Tr("image compressée");
+    const int64_t ligne = (t.largeur * t.bits + 31) / 32 * 4;
+    if (longueur < 0 || int64_t(t.debutPixels) + ligne * t.hauteur > longueur) return Tr("image tronquée");
     return {};
+}
+
+// The header of a picture file, read alone.
+std::string LitEntete(const std::string& chemin, int facteur, Entete& t) {
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return Tr("image absente ou illisible");
+    unsigned char e[70] = {};
+    const ssize_t lus = ::read(fd, e, sizeof e);
+    struct stat st {};
+    const int64_t longueur = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) ? int64_t(st.st_size) : -1;
+    ::close(fd);
+    return LitEntete(e, size_t(std::max<ssize_t>(lus, 0)), longueur, facteur, t);
+}
+
+std::string Nom(const std::string& chemin) {
+    const auto n = chemin.find_last_of('/');
+    return n == std::string::npos ? chemin : chemin.substr(n + 1);
+}
+
+// The scale-1 picture of a scale-2 drawing (x2/ or a language's x2/); the path itself when it is none.
+std::string CheminEchelle1(const std::string& x2) {
+    const size_t barre = x2.rfind('/');
+    const std::string dossier = barre == std::string::npos ? "" : x2.substr(0, barre);
+    if (dossier != "x2" && !dossier.ends_with("/x2")) return x2;
+    return dossier.substr(0, dossier.size() - 2) + x2.substr(barre + 1);
+}
+
+// An empty string when a picture of that header, in that file, is one the game takes: its size that of the table
+// at the scale given, and a scale-2 drawing twice its scale-1 picture, whether the table names it or not.
+std::string VerifieTaille(const std::string& chemin, int facteur, const Entete& t) {
+    std::optional<std::pair<int64_t, int64_t>> attendue;
+    if (const auto a = taillesAttendues().find(Nom(chemin)); a != taillesAttendues().end())
+        attendue = a->second;
+    else if (Entete t1; facteur > 1 && LitEntete(CheminEchelle1(chemin), 1, t1).empty())
+        // A scale-1 picture that cannot be read is named by its own check.
+        attendue = {t1.largeur, t1.hauteur};
+    if (attendue && (t.largeur != attendue->first * facteur || t.hauteur != attendue->second * facteur))
+        return Format(Tr("image de %lld x %lld au lieu de %lld x %lld"), static_cast<long long>(t.largeur),
+                      static_cast<long long>(t.hauteur), static_cast<long long>(attendue->first) * facteur,
+                      static_cast<long long>(attendue->second) * facteur);
+    return {};
+}
+
+std::string VerifieEntete(const std::string& chemin, int facteur) {
+    Entete t;
+    if (std::string r = LitEntete(chemin, facteur, t); !r.empty()) return r;
+    return VerifieTaille(chemin, facteur, t);
+}
+
+// A file in the game's own layout (art/ writes it so): 32-bit pixels, XRGB or ARGB, top row first, from a 4-byte
+// boundary. Its pages are the picture, mapped and shown as they are: nothing read, copied or converted, and the
+// pages the page cache holds cost no new memory to fill (on this kind of machine, a fresh page is dear; the
+// scale-2 intro alone has 1,200). Private: a drawing on the picture stays ours. A data file is replaced by a new
+// one renamed over it (art/ writes so, as packages do): the pages mapped stay those of the file read. An empty
+// picture when the file is in another layout (SDL reads those), and why not when it is no picture the game takes.
+struct Vue {
+    std::shared_ptr<void> pages;
+    SDL_Surface* surface = nullptr;
+};
+std::optional<Vue> Projette(const std::string& chemin, int facteur, std::string& raison) {
+    const int fd = ::open(chemin.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        raison = Tr("image absente ou illisible");
+        return std::nullopt;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || st.st_size < 26) {
+        ::close(fd);
+        raison = Tr("pas une image BMP");
+        return std::nullopt;
+    }
+    const size_t longueur = size_t(st.st_size);
+    void* p = ::mmap(nullptr, longueur, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    ::close(fd);
+    if (p == MAP_FAILED) return Vue{};
+    std::shared_ptr<void> pages(p, [longueur](void* q) { ::munmap(q, longueur); });
+    // The header read from the very pages shown: the file checked is the file mapped.
+    Entete t;
+    const auto* octets = static_cast<const unsigned char*>(p);
+    raison = LitEntete(octets, longueur, int64_t(longueur), facteur, t);
+    if (raison.empty()) raison = VerifieTaille(chemin, facteur, t);
+    if (!raison.empty()) return std::nullopt;
+    const bool rgb = t.compression == 0 || (t.compression == 3 && t.masques[0] == 0x00FF0000u &&
+                                            t.masques[1] == 0x0000FF00u && t.masques[2] == 0x000000FFu);
+    if (t.bits != 32 || !rgb || !t.hautEnBas || t.debutPixels % 4 != 0) return Vue{};
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormatFrom(static_cast<unsigned char*>(p) + t.debutPixels, int(t.largeur),
+                                                        int(t.hauteur), 32, int(t.largeur) * 4, kFormat);
+    if (!s) return Vue{};
+    return Vue{std::move(pages), s};
 }
 
 }  // namespace
 
+std::string CheminALEchelle(const std::string& chemin) {
+    const size_t barre = chemin.rfind('/');
+    const std::string dossier = barre == std::string::npos ? "" : chemin.substr(0, barre + 1);
+    const std::string nom = barre == std::string::npos ? chemin : chemin.substr(barre + 1);
+    const auto existe = [](const std::string& f) { return ::access(f.c_str(), R_OK) == 0; };
+    // A picture holding text is drawn once per language, in the language's folder; the others serve all.
+    if (Langue() != kLangueSource) {
+        const std::string traduite = dossier + Langue() + "/" + (echelleImages == 2 ? "x2/" : "") + nom;
+        if (existe(traduite)) return traduite;
+    }
+    if (echelleImages == 1) return chemin;
+    const std::string x2 = dossier + "x2/" + nom;
+    return existe(x2) ? x2 : chemin;
+}
+
 void AttendTailleImage(const std::string& nom, int largeur, int hauteur) {
     taillesAttendues()[nom] = {largeur, hauteur};
+}
+
+void VerifieImage(const std::string& chemin) {
+    if (std::string r = VerifieEntete(chemin, 1); !r.empty()) throw ErreurDonnees(chemin, r);
+    if (const std::string fichier = CheminALEchelle(chemin); fichier != chemin)
+        if (std::string r = VerifieEntete(fichier, echelleImages); !r.empty()) throw ErreurDonnees(fichier, r);
 }
 
 SDL_Surface* interne::ChargeSurface(const std::string& chemin, std::string* raison, int facteur) {
@@ -197,12 +294,22 @@ SDL_Surface* interne::ChargeSurface(const std::string& chemin, std::string* rais
 Image Image::Charge(const std::string& chemin) {
     // The scale-2 drawing where the data folder has one; else the scale-1 picture, enlarged.
     const std::string fichier = CheminALEchelle(chemin);
-    std::string raison;
-    SDL_Surface* brute = interne::ChargeSurface(fichier, &raison, fichier == chemin ? 1 : echelleImages);
-    if (!brute) throw ErreurDonnees(fichier, raison);
+    const bool agrandir = fichier == chemin && echelleImages > 1;
     Image im;
     im.k_ = echelleImages;
-    if (fichier == chemin && echelleImages > 1) {
+    std::string raison;
+    if (!agrandir) {
+        std::optional<Vue> vue = Projette(fichier, fichier == chemin ? 1 : echelleImages, raison);
+        if (!vue) throw ErreurDonnees(fichier, raison);
+        if (vue->surface) {
+            im.proprietaire_ = std::move(vue->pages);
+            im.s_.reset(vue->surface);
+            return im;
+        }
+    }
+    SDL_Surface* brute = interne::ChargeSurface(fichier, &raison, fichier == chemin ? 1 : echelleImages);
+    if (!brute) throw ErreurDonnees(fichier, raison);
+    if (agrandir) {
         SDL_Surface* converti = SDL_ConvertSurfaceFormat(brute, kFormat, 0);
         SDL_FreeSurface(brute);
         if (converti) im.s_.reset(agrandie(converti, echelleImages));
@@ -211,8 +318,7 @@ Image Image::Charge(const std::string& chemin) {
         return im;
     }
     if (brute->format->format == SDL_PIXELFORMAT_ARGB8888 || brute->format->format == kFormat) {
-        // Already our layout, byte for byte (art/ writes 32-bit BMP): view the loaded pixels rather than copy
-        // them. Every new page costs, and the intro waits for its picture.
+        // Our pixel layout, rows in another order: view the loaded pixels rather than copy them.
         im.proprietaire_.reset(brute, SDL_FreeSurface);
         im.s_.reset(
             SDL_CreateRGBSurfaceWithFormatFrom(brute->pixels, brute->w, brute->h, 32, brute->pitch, kFormat));

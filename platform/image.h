@@ -42,8 +42,11 @@ std::string CheminALEchelle(const std::string& chemin);
 
 // The size the picture file of that name (without its folder) must have, at scale 1 (its scale-2 drawing
 // twice as large). Any picture is read only when its header is one SDL reads, at most 2048 x 2048 a scale,
-// and its pixels fit in the file.
+// and its pixels fit in the file; a scale-2 drawing the table does not name must be twice its scale-1 picture.
 void AttendTailleImage(const std::string& nom, int largeur, int hauteur);
+// Reads the picture's header only, and at the pictures' scale that of its scale-2 drawing: throws ErreurDonnees
+// naming the file the game would refuse to load.
+void VerifieImage(const std::string& chemin);
 
 // 32-bit XRGB pixels. Copyable (deep copy); an empty Image has no pixels. Sizes and coordinates are logical;
 // the surface holds echelle() x echelle() pixels for each.
@@ -90,8 +93,8 @@ private:
     struct Liberateur {
         void operator()(SDL_Surface* s) const;
     };
-    // The loaded surface that owns the pixels when s_ only views them; s_ goes first.
-    std::shared_ptr<SDL_Surface> proprietaire_;
+    // What owns the pixels when s_ only views them (a loaded surface, a file's mapped pages); s_ goes first.
+    std::shared_ptr<void> proprietaire_;
     std::unique_ptr<SDL_Surface, Liberateur> s_;
     int k_ = 1;
 };

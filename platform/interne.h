@@ -107,8 +107,8 @@ const std::string& IdDemarrage();
 void OublieIdDemarrage();
 
 // The desktop under X11; each does nothing under another video driver.
-// Every size of the icon in the window's _NET_WM_ICON, where SDL gives one only.
-void IconesX(SDL_Window* fenetre, const std::vector<SDL_Surface*>& icones);
+// Every size of the icon in the window's _NET_WM_ICON, where SDL gives one only; false when not under X.
+bool IconesX(SDL_Window* fenetre, const std::vector<SDL_Surface*>& icones);
 // The integer scale the desktop asks for through Xft.dpi (96 a unit), 0 when it says nothing.
 int EchelleXft();
 // A modal window: a dialog in the modal state (SDL only names its owner).

@@ -60,6 +60,36 @@ bool Mixeur::silencieux() const {
     return voix_.empty();
 }
 
+void SonsConvertis::pour(const Format& f) {
+    // Kept in another format, a sound would play at the wrong pitch, or as noise.
+    if (f != format_) sons_.clear();
+    format_ = f;
+}
+
+Mixeur::Son SonsConvertis::charge(const std::string& chemin) {
+    const auto trouve = sons_.find(chemin);
+    if (trouve != sons_.end()) return trouve->second;
+    Mixeur::Son son;
+    SDL_AudioSpec wav{};
+    Uint8* tampon = nullptr;
+    Uint32 octets = 0;
+    if (SDL_LoadWAV_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1, &wav, &tampon, &octets)) {
+        SDL_AudioStream* flux = SDL_NewAudioStream(wav.format, wav.channels, wav.freq, format_.format,
+                                                   format_.canaux, format_.frequence);
+        if (flux && SDL_AudioStreamPut(flux, tampon, static_cast<int>(octets)) == 0 &&
+            SDL_AudioStreamFlush(flux) == 0) {
+            auto converti = std::make_shared<std::vector<uint8_t>>(SDL_AudioStreamAvailable(flux));
+            const int lus = SDL_AudioStreamGet(flux, converti->data(), static_cast<int>(converti->size()));
+            converti->resize(static_cast<size_t>(std::max(lus, 0)));
+            son = std::move(converti);
+        }
+        SDL_FreeAudioStream(flux);
+        SDL_FreeWAV(tampon);
+    }
+    sons_.emplace(chemin, son);
+    return son;
+}
+
 namespace {
 // An open device wakes its thread for every buffer, sound or not: it is closed once this long has passed
 // without a sound playing.
@@ -72,7 +102,6 @@ struct Zefutil::Impl {
     // Set once the device could not be opened: the game then plays silently, as it would without sound card.
     bool sansAudio = false;
     SDL_AudioDeviceID peripherique = 0;
-    SDL_AudioSpec actuel{};
     // What the device's callback reads: made before the device (which starts paused), its mixer once the
     // device's format is known; it goes with the device.
     struct Sortie {
@@ -80,8 +109,7 @@ struct Zefutil::Impl {
     };
     std::unique_ptr<Sortie> sortie;
     Mixeur* mixeur() const { return sortie ? sortie->mixeur.get() : nullptr; }
-    // Sounds already in the device's format; a file that could not be read stays empty.
-    std::map<std::string, Mixeur::Son> sons;
+    SonsConvertis sons;
     int derniere = 0;
     Minuterie fermeture;
 
@@ -124,9 +152,7 @@ struct Zefutil::Impl {
                                 SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_FORMAT_CHANGE |
                                     SDL_AUDIO_ALLOW_CHANNELS_CHANGE);
         if (id == 0) return false;
-        if (obtenu.format != actuel.format || obtenu.channels != actuel.channels || obtenu.freq != actuel.freq)
-            sons.clear();
-        actuel = obtenu;
+        sons.pour({obtenu.format, obtenu.channels, obtenu.freq});
         nouvelle->mixeur = std::make_unique<Mixeur>(obtenu.format, obtenu.silence);
         sortie = std::move(nouvelle);
         peripherique = id;
@@ -152,31 +178,6 @@ struct Zefutil::Impl {
     void faitSilence() {
         if (!mixeur() || mixeur()->silencieux()) ferme(true);
     }
-
-    Mixeur::Son charge(const std::string& chemin) {
-        const auto trouve = sons.find(chemin);
-        if (trouve != sons.end()) return trouve->second;
-        Mixeur::Son son;
-        SDL_AudioSpec wav{};
-        Uint8* tampon = nullptr;
-        Uint32 octets = 0;
-        if (SDL_LoadWAV_RW(SDL_RWFromFile(chemin.c_str(), "rb"), 1, &wav, &tampon, &octets)) {
-            SDL_AudioStream* flux =
-                SDL_NewAudioStream(wav.format, wav.channels, wav.freq, actuel.format, actuel.channels, actuel.freq);
-            if (flux && SDL_AudioStreamPut(flux, tampon, static_cast<int>(octets)) == 0 &&
-                SDL_AudioStreamFlush(flux) == 0) {
-                auto converti = std::make_shared<std::vector<uint8_t>>(SDL_AudioStreamAvailable(flux));
-                const int lus =
-                    SDL_AudioStreamGet(flux, converti->data(), static_cast<int>(converti->size()));
-                converti->resize(static_cast<size_t>(std::max(lus, 0)));
-                son = std::move(converti);
-            }
-            SDL_FreeAudioStream(flux);
-            SDL_FreeWAV(tampon);
-        }
-        sons.emplace(chemin, son);
-        return son;
-    }
 };
 
 Zefutil::Zefutil() : impl_(std::make_unique<Impl>()) {}
@@ -197,7 +198,7 @@ void Zefutil::setPropriete1(int valeur) {
             i.sansAudio = true;
             return;
         }
-        if (Mixeur::Son son = i.charge(i.fichier)) i.derniere = i.mixeur()->joue(std::move(son));
+        if (Mixeur::Son son = i.sons.charge(i.fichier)) i.derniere = i.mixeur()->joue(std::move(son));
         i.fermeture.setInterval(kSilenceAvantFermeture);
     }
 }

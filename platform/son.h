@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -40,6 +41,26 @@ class Mixeur {
     std::vector<Voix> voix_;
     int suivante_ = 1;
     std::atomic<uint64_t> tamponsSonores_{0};
+};
+
+// The sound files, each read once and converted to the open device's format. A device opened again in another
+// format (another output chosen while the game was silent) gets its sounds converted anew.
+class SonsConvertis {
+  public:
+    struct Format {
+        uint16_t format = 0;  // an SDL_AudioFormat
+        uint8_t canaux = 0;
+        int frequence = 0;
+        bool operator==(const Format&) const = default;
+    };
+    // The format of the device now open.
+    void pour(const Format& f);
+    // The file's sound in that format; empty if the file cannot be read (and not tried again).
+    Mixeur::Son charge(const std::string& chemin);
+
+  private:
+    Format format_{};
+    std::map<std::string, Mixeur::Son> sons_;
 };
 
 // The media control: stop, set the file, play. Silent when there is no audio device.

@@ -6,7 +6,6 @@
 #include <utility>
 
 #include "board/zones.h"
-#include "board/zonesNiveaux.h"
 #include "core/frmBase.h"
 #include "shell/frmIntro.h"
 #include "shell/modVorn.h"

@@ -65,23 +65,26 @@ void FixeChemins(const std::string& dossier) {
 }
 
 void VerifieDonnees() {
-    std::vector<std::string> noms;
-    for (int i = 0; i <= 10; ++i) noms.push_back(i < 10 ? "data000" + std::to_string(i) : "data0010");
+    std::vector<std::string> fichiers, images;
+    for (int i = 0; i <= 10; ++i) fichiers.push_back(i < 10 ? "data000" + std::to_string(i) : "data0010");
     for (int n = 1; n <= 5; ++n) {
-        noms.push_back("data01" + std::to_string(n) + "0");
-        noms.push_back("data01" + std::to_string(n) + "1");
+        images.push_back("data01" + std::to_string(n) + "0");
+        fichiers.push_back("data01" + std::to_string(n) + "1");
     }
-    for (int i = 0; i <= 6; ++i) noms.push_back("data020" + std::to_string(i));
+    for (int i = 0; i <= 6; ++i) images.push_back("data020" + std::to_string(i));
     for (int k = 0; k <= 4; ++k)
-        for (int d = 0; d <= 1; ++d) noms.push_back("data03" + std::to_string(k) + std::to_string(d));
-    for (const char* n : {"data0400", "data0401", "menu", "intro", "mess", "bouton0", "bouton1", "ferme",
-                          "heure", "radar", "pointeur", "police", "policegras", "palmares"})
-        noms.emplace_back(n);
-    for (const std::string& n : noms) {
+        for (int d = 0; d <= 1; ++d) images.push_back("data03" + std::to_string(k) + std::to_string(d));
+    for (const char* n : {"data0400", "data0401", "menu", "intro", "mess", "bouton0", "bouton1", "ferme", "heure",
+                          "radar", "pointeur", "palmares", "niveaux"})
+        images.emplace_back(n);
+    for (const char* n : {"police", "policegras"}) fichiers.emplace_back(n);
+    for (const std::string& n : fichiers) {
         std::error_code ec;
         if (!std::filesystem::is_regular_file(cheminDonnees + n, ec))
             throw plat::ErreurDonnees(cheminDonnees + n, plat::Tr("fichier de données absent"));
     }
+    // Headers only, at the display's scale too: a wrong picture is named now, not when a game first shows it.
+    for (const std::string& n : images) plat::VerifieImage(cheminDonnees + n);
 }
 
 void JoueSon(const std::string& nom) {
@@ -160,19 +163,22 @@ int Main() {
         if (fichier) plat::BalaieTemporaires(*fichier);
     try {
         FixeChemins(plat::DossierExecutable());
-        VerifieDonnees();
         // The board is the largest window: the display scale must let it fit.
         plat::Initialise(800, 600);
+        VerifieDonnees();
         const double debut = plat::Timer();
         twipsParPixel = 15;
         if (const char* g = std::getenv("QUELVORN_GRAINE"); g && *g)
             plat::Randomize(std::strtoull(g, nullptr, 10));
         else
             plat::Randomize();
-        plat::DefinitIcone(cheminDonnees + "icone");
+        // For the real-window tests, like the seed.
+        if (const char* j = std::getenv("QUELVORN_JOURNAL"); j && *j == '1') journalSortie = true;
         {
             auto intro = std::make_unique<FrmIntro>();
             intro->Show();
+            // The window system takes the icon's six sizes from the window shown: they cost the intro nothing.
+            plat::DefinitIcone(cheminDonnees + "icone");
             // Needed only once the pointer moves over the intro: loaded while it is already on screen.
             plat::DefinitPoliceBulles(polices().bulles);
             plat::ChargePointeurJeu(cheminDonnees + "pointeur", 0, 0);

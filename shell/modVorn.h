@@ -20,7 +20,8 @@ extern std::array<int16_t, 8> offrePort;
 int Main();
 // Sets the folders from the executable's (or the given) folder.
 void FixeChemins(const std::string& dossier);
-// Every data file the game loads, checked before anything shows; throws plat::ErreurDonnees.
+// Every data file the game loads, checked before anything shows, pictures by their headers at the display's
+// scale (call it once the platform has chosen the scale); throws plat::ErreurDonnees.
 void VerifieDonnees();
 
 void JoueSon(const std::string& nom);

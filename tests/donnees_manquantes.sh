@@ -14,14 +14,17 @@ bmp() {
     head -c "$3" /dev/zero
 }
 echec=0
-for cas in "absent:data0205" "absent:data0007" "absent:police" "illisible:data0201" "illisible:menu" \
-    "minuscule:menu" "geante:data0201"; do
+for cas in "absent:data0205" "absent:data0007" "absent:police" "absent:niveaux" "illisible:data0201" \
+    "illisible:menu" "minuscule:menu" "minuscule:niveaux" "geante:data0201"; do
     genre=${cas%%:*} nom=${cas#*:}
     rm -rf "$tmp/jeu"; mkdir -p "$tmp/jeu"
-    cp "$build/quelvorn" "$tmp/jeu/"
-    cp -r "$build/VornData" "$build/aidequelvorn" "$tmp/jeu/"
+    # The program itself (it finds its data beside its own file), the data through links: only the file spoiled
+    # below is the test's own, never written through a link.
+    cp -l "$build/quelvorn" "$tmp/jeu/" 2>/dev/null || cp "$build/quelvorn" "$tmp/jeu/"
+    cp -rs "$build/VornData" "$build/aidequelvorn" "$tmp/jeu/"
+    rm "$tmp/jeu/VornData/$nom"
     case $genre in
-        absent) rm "$tmp/jeu/VornData/$nom" ;;
+        absent) ;;
         illisible) printf 'pas une image' > "$tmp/jeu/VornData/$nom" ;;
         # A picture SDL reads, of the wrong size; a header announcing 30 000 x 30 000 on a short file.
         minuscule) bmp 1 1 4 > "$tmp/jeu/VornData/$nom" ;;

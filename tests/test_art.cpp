@@ -87,7 +87,7 @@ std::vector<std::string> imagesDessinees() {
     std::vector<std::string> noms = {"data0200", "data0201", "data0202", "data0203", "data0204", "data0205",
                                      "data0206", "data0400", "data0401", "menu",     "intro",    "mess",
                                      "bouton0",  "bouton1",  "ferme",    "palmares", "heure",    "radar",
-                                     "pointeur"};
+                                     "pointeur", "niveaux"};
     for (int k = 0; k < 5; ++k)
         for (int d = 0; d < 2; ++d) noms.push_back("data03" + std::to_string(k) + std::to_string(d));
     for (int n = 1; n <= 5; ++n) noms.push_back("data01" + std::to_string(n) + "0");
@@ -451,7 +451,7 @@ TEST(Art, EveryRegionOfTheTableLiesInsideItsPictureFile) {
         EXPECT_TRUE(z.x >= 0 && z.y >= 0 && z.x + z.w <= im.w() && z.y + z.h <= im.h())
             << source.nom << " (" << z.x << "," << z.y << ") " << z.w << " x " << z.h;
     });
-    EXPECT_EQ(images.size(), 8u);
+    EXPECT_EQ(images.size(), 9u);
     EXPECT_GT(regions, 100);
 }
 
@@ -603,26 +603,44 @@ TEST(Art, EnemyPanelFrameIsWholeOnThePanel) {
     }
 }
 
+// Each piece drawn masked (AND with the mask, OR with the image): the mask black and white only, the image black
+// wherever the mask lets the cell show, at both scales. The port marker and the keyboard cursor are centred on
+// their cell: what the mask lets through lies as far from each edge of its region as from the opposite one.
 TEST(Art, MasksSplitImageAndBackgroundCleanly) {
-    Image p = charge("data0200");
-    ASSERT_TRUE(p.s);
+    namespace P = vorn::zones::planche;
     struct Paire {
         const char* quoi;
-        int ix, iy, mx, my, taille;
+        vorn::zones::Zone image, masque;
+        bool centre;
     };
-    for (const Paire& m : {Paire{"port", 160, 320, 160, 351, 31}, Paire{"fire", 588, 0, 588, 32, 32}}) {
-        int noirs = 0;
-        for (int y = 0; y < m.taille; ++y)
-            for (int x = 0; x < m.taille; ++x) {
-                uint32_t masque = p.rgb(m.mx + x, m.my + y);
-                ASSERT_TRUE(masque == 0 || masque == 0xFFFFFF) << m.quoi << " mask not black and white";
-                if (masque == 0xFFFFFF) {
-                    ASSERT_EQ(p.rgb(m.ix + x, m.iy + y), 0u) << m.quoi << " image shows outside its mask";
-                } else {
+    const Paire paires[] = {{"port", P::port, P::masquePort, true},
+                            {"fire", P::feu, P::masqueFeu, false},
+                            {"keyboard cursor", P::curseurClavier, P::masqueCurseurClavier, true}};
+    for (const int k : {1, 2}) {
+        Image p = charge(k == 1 ? "data0200" : "x2/data0200");
+        ASSERT_TRUE(p.s);
+        for (const Paire& m : paires) {
+            SCOPED_TRACE(std::string(m.quoi) + " at scale " + std::to_string(k));
+            int noirs = 0, gauche = m.masque.w * k, droite = -1, haut = m.masque.h * k, bas = -1;
+            for (int y = 0; y < m.masque.h * k; ++y)
+                for (int x = 0; x < m.masque.w * k; ++x) {
+                    const uint32_t masque = p.rgb(k * m.masque.x + x, k * m.masque.y + y);
+                    ASSERT_TRUE(masque == 0 || masque == 0xFFFFFF) << "mask not black and white at " << x << "," << y;
+                    if (masque == 0xFFFFFF) {
+                        ASSERT_EQ(p.rgb(k * m.image.x + x, k * m.image.y + y), 0u)
+                            << "image shows outside its mask at " << x << "," << y;
+                        continue;
+                    }
                     ++noirs;
+                    gauche = std::min(gauche, x), droite = std::max(droite, x);
+                    haut = std::min(haut, y), bas = std::max(bas, y);
                 }
+            EXPECT_GT(noirs, 60 * k * k);
+            if (m.centre) {
+                EXPECT_TRUE(gauche == m.masque.w * k - 1 - droite && haut == m.masque.h * k - 1 - bas)
+                    << "drawn from (" << gauche << "," << haut << ") to (" << droite << "," << bas << ")";
             }
-        EXPECT_GT(noirs, 60) << m.quoi;
+        }
     }
 }
 

@@ -3,7 +3,7 @@
 #include <deque>
 #include <set>
 
-#include "board/zonesNiveaux.h"
+#include "board/zones.h"
 #include "platform/clavier.h"
 #include "shell/palmares.h"
 #include "shell/preferences.h"

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <string>
+#include <tuple>
 
 #include "platform/forme.h"
 #include "platform/gestes.h"
@@ -92,6 +94,61 @@ TEST(Image, BorrowedSurfaceGoesBackWithItsReferenceCountUnchanged) {
         EXPECT_EQ(static_cast<const Uint32*>(s->pixels)[2 * s->pitch / 4 + 3] & 0xFFFFFF, 0x090807u);
         s->flags &= ~SDL_DONTFREE;
         SDL_FreeSurface(s);
+    }
+}
+
+// At scale 2 every logical pixel is a 2 x 2 block: fills, single pixels and text measured in physical pixels are
+// twice their scale-1 size, whether the font was opened at scale 2 or at scale 1 and enlarged on the way.
+TEST(Image, AtScaleTwoFillsAndTextAreTwiceTheirScaleOneSizeInPhysicalPixels) {
+    vorn::test::InitialiseSansEcran();
+    struct Garde {
+        ~Garde() { plat::DefinitEchelleImages(1); }
+    } garde;
+    const std::string police = std::string(VORN_DATA_DIR) + "/policegras";
+    struct Encre {
+        int gauche = 1 << 20, droite = -1, haut = 1 << 20, bas = -1, pixels = 0;
+    };
+    // The bounding box and count of the pixels of that colour, in physical pixels.
+    const auto encre = [](const plat::Image& im, Uint32 couleur) {
+        Encre e;
+        const SDL_Surface* s = im.surface();
+        for (int y = 0; y < s->h; ++y)
+            for (int x = 0; x < s->w; ++x)
+                if ((static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x] & 0xFFFFFF) == couleur) {
+                    e.gauche = std::min(e.gauche, x), e.droite = std::max(e.droite, x);
+                    e.haut = std::min(e.haut, y), e.bas = std::max(e.bas, y);
+                    ++e.pixels;
+                }
+        return e;
+    };
+    const auto dessine = [&](int echelleImage, int echellePolice, bool texte) {
+        plat::DefinitEchelleImages(echellePolice);
+        const plat::Police p(police, 13);
+        plat::DefinitEchelleImages(echelleImage);
+        plat::Image im(40, 30, {0, 0, 0});
+        if (texte) {
+            im.texte(3, 2, "M", p, {255, 255, 255});
+        } else {
+            im.boite(5, 7, 2, 3, {255, 255, 255});  // corners in either order
+            im.metPixel(30, 20, {255, 255, 255});
+        }
+        return encre(im, 0xFFFFFF);
+    };
+    const Encre boite1 = dessine(1, 1, false);
+    ASSERT_EQ(boite1.pixels, 4 * 5 + 1);
+    const Encre boite2 = dessine(2, 2, false);
+    EXPECT_EQ(boite2.pixels, 4 * (4 * 5 + 1));
+    EXPECT_EQ(std::tuple(boite2.gauche, boite2.haut, boite2.droite, boite2.bas), std::tuple(4, 6, 61, 41));
+    const Encre texte1 = dessine(1, 1, true);
+    ASSERT_GT(texte1.droite - texte1.gauche, 5);
+    for (const int echellePolice : {2, 1}) {
+        SCOPED_TRACE("font opened at scale " + std::to_string(echellePolice));
+        const Encre texte2 = dessine(2, echellePolice, true);
+        // Rendered anew at twice the size, a glyph's edges may fall a pixel or two from the doubled ones.
+        EXPECT_NEAR(texte2.droite - texte2.gauche + 1, 2 * (texte1.droite - texte1.gauche + 1), 3);
+        EXPECT_NEAR(texte2.bas - texte2.haut + 1, 2 * (texte1.bas - texte1.haut + 1), 3);
+        EXPECT_NEAR(texte2.gauche, 2 * texte1.gauche, 3);
+        EXPECT_NEAR(texte2.haut, 2 * texte1.haut, 3);
     }
 }
 

@@ -16,7 +16,7 @@
 #include <tuple>
 #include <vector>
 
-#include "board/zonesNiveaux.h"
+#include "board/zones.h"
 #include "campaign/frmPort.h"
 #include "core/cibleEnnemi.h"
 #include "core/navires.h"

@@ -64,6 +64,37 @@ TEST(Mixeur, StopEndsTheVoiceAskedAndLeavesTheOthers) {
     EXPECT_EQ(octets, (std::vector<uint8_t>{0x80, 0x80, 0x80}));
 }
 
+// A sound lasts as long in every device format: converted anew when the device reopens in another one (another
+// output chosen while the game was silent), never played from what was converted for the last.
+TEST(SonsConvertis, EachSoundIsConvertedOnceForTheDeviceNowOpen) {
+    const std::string chemin = std::string(VORN_DATA_DIR) + "/data0003";
+    SDL_AudioSpec wav{};
+    Uint8* tampon = nullptr;
+    Uint32 octets = 0;
+    ASSERT_NE(SDL_LoadWAV(chemin.c_str(), &wav, &tampon, &octets), nullptr) << SDL_GetError();
+    SDL_FreeWAV(tampon);
+    const double secondes = double(octets) / (SDL_AUDIO_BITSIZE(wav.format) / 8 * wav.channels * wav.freq);
+    const auto duree = [](const plat::Mixeur::Son& son, const plat::SonsConvertis::Format& f) {
+        return double(son->size()) / (SDL_AUDIO_BITSIZE(f.format) / 8 * f.canaux * f.frequence);
+    };
+    const plat::SonsConvertis::Format formats[] = {
+        {AUDIO_S16SYS, 1, 22050}, {AUDIO_F32SYS, 2, 48000}, {AUDIO_S16SYS, 2, 44100}, {AUDIO_S16SYS, 1, 22050}};
+    plat::SonsConvertis sons;
+    for (const auto& f : formats) {
+        SCOPED_TRACE(std::to_string(SDL_AUDIO_BITSIZE(f.format)) + " bits, " + std::to_string(f.canaux) +
+                     " canaux, " + std::to_string(f.frequence) + " Hz");
+        sons.pour(f);
+        const plat::Mixeur::Son son = sons.charge(chemin);
+        ASSERT_TRUE(son);
+        // SDL's resampler may leave out its last few milliseconds; a sound of another format is off by half or more.
+        EXPECT_NEAR(duree(son, f), secondes, 0.03);
+        sons.pour(f);
+        EXPECT_EQ(sons.charge(chemin), son) << "read and converted once per format";
+    }
+    // A file that cannot be read plays nothing, in any format.
+    EXPECT_FALSE(sons.charge("/nulle/part/data0003"));
+}
+
 class Zefutil : public ::testing::Test {
   protected:
     void SetUp() override {

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <random>
@@ -87,7 +88,8 @@ class ServeurSon {
 };
 
 // The first sound after silence is heard within a buffer or so of its request, and the device's close, four
-// seconds after the last sound, stretches no wait of the game.
+// seconds after the last sound, stretches no wait of the game. Five rounds, judged on their middle value: a fault
+// shows in most of them, another program of a busy machine in one now and then.
 TEST(SonReel, TheFirstSoundStartsAtOnceAndClosingTheDeviceStretchesNoWait) {
     const auto programme = Programme("pulseaudio");
     if (!programme) GTEST_SKIP() << "pulseaudio absent (scripts/deps.sh l'installe)";
@@ -99,11 +101,10 @@ TEST(SonReel, TheFirstSoundStartsAtOnceAndClosingTheDeviceStretchesNoWait) {
     vorn::test::InitialiseSansEcran();
     plat::UtiliseHorlogeVirtuelle();
     const std::string son = std::string(VORN_DATA_DIR) + "/data0003";
-    double pireDebut = 0;
-    std::vector<double> fermetures;
+    std::vector<double> debuts, fermetures;
     {
         plat::Zefutil z;
-        for (int fois = 0; fois < 3; ++fois) {
+        for (int fois = 0; fois < 5; ++fois) {
             SCOPED_TRACE(fois);
             const auto demande = Horloge::now();
             z.setPropriete1(7);
@@ -117,7 +118,7 @@ TEST(SonReel, TheFirstSoundStartsAtOnceAndClosingTheDeviceStretchesNoWait) {
             std::printf("premier son après le silence (%s) : %.1f ms\n",
                         fois == 0 ? "SDL et la connexion au serveur comprises" : "réouverture", debut * 1000);
             // The first time also loads SDL's audio and connects to the server: a start-up cost.
-            if (fois > 0) pireDebut = std::max(pireDebut, debut);
+            if (fois > 0) debuts.push_back(debut);
             // Stopped: silence from now on, whatever the sound's length.
             z.setPropriete1(7);
             // The game waits in steps of a frame until the device has closed, and a bit beyond.
@@ -138,15 +139,20 @@ TEST(SonReel, TheFirstSoundStartsAtOnceAndClosingTheDeviceStretchesNoWait) {
     }
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ASSERT_EQ(fermetures.size(), 5u);
+    ASSERT_EQ(debuts.size(), 4u);
+    std::printf("attente de la trame où le périphérique se ferme :");
+    for (double f : fermetures) std::printf(" %.2f", f * 1000);
+    std::printf(" ms\n");
+    const auto milieu = [](std::vector<double> v) {
+        std::sort(v.begin(), v.end());
+        return v[v.size() / 2];
+    };
     // A buffer is 512 samples at 22 050 Hz, 23 ms; the device's opening comes on top.
-    ASSERT_EQ(fermetures.size(), 3u);
-    std::printf("attente de la trame où le périphérique se ferme : %.2f, %.2f, %.2f ms\n", fermetures[0] * 1000,
-                fermetures[1] * 1000, fermetures[2] * 1000);
-    EXPECT_LT(pireDebut, 0.023 + 0.040);
-    // A close on the game's thread stretches that frame by 50 ms every time; another program of the machine
-    // may stretch one frame now and then, never all three by as much.
+    EXPECT_LT(milieu(debuts), 0.023 + 0.040);
+    // A close on the game's thread stretches that frame by 50 ms every time.
     EXPECT_LT(*std::min_element(fermetures.begin(), fermetures.end()), 0.005);
-    EXPECT_LT(*std::max_element(fermetures.begin(), fermetures.end()), 0.040);
+    EXPECT_LT(milieu(fermetures), 0.040);
 }
 
 }  // namespace

@@ -70,30 +70,43 @@ Grille GrilleDe(std::string_view lignes) {
 
 constexpr const char* texteTouche[6] = {"", "PORTE AVIONS", "CROISEUR", "ESCORTEUR", "VEDETTE", "VEDETTE"};
 
-// From "TIR ADVERSE" to "A VOUS": the enemy's shot lands where the replay says, with its marker.
+// The enemy's salvo n, from the player's shot (or the alert) to "A VOUS": waited for on what stays on the screen
+// once it is over (its marker on the cell the replay says, the shot counter, "A VOUS"); the texts on the way
+// ("TIR ADVERSE", the ship hit) pass too quickly to be sure of a screenshot under load, and are read from the
+// game's own trace.
 void SalveEnnemie(Jeu& jeu, Compte& compte, CombatRejoue& rejeu, Grille& joueur, const Grille& posee, int n) {
     const plat::Image& planche = jeu.Planche();
     const auto tir = rejeu.TirEnnemi(joueur);
     const plat::Image marque = MarqueEnnemie(planche, posee, tir.c);
     const std::string nom = "salve ennemie " + std::to_string(n) + " (" + std::to_string(tir.c.x) + ", " +
                             std::to_string(tir.c.y) + (tir.navire ? ", touché)" : ", à l'eau)");
-    jeu.Attend(nom + " : « TIR ADVERSE »", 8,
-               [&](const plat::Image& e) { return LigneMontre(e, planche, "TIR ADVERSE"); });
-    if (tir.navire) {
-        // The hit text stays up only while it is typed: its first word is what can be seen.
-        jeu.Attend(nom + " : " + texteTouche[tir.navire], 8, [&](const plat::Image& e) {
-            return LigneCommencePar(e, planche, texteTouche[tir.navire]);
-        });
-    }
-    jeu.Attend(nom + " : « A VOUS »", 12,
-               [&](const plat::Image& e) { return LigneMontre(e, planche, "A VOUS"); });
     // At a fixed place on the screen: the window is back where it was after the shake.
-    compte.Verifie(nom + " : marque sur la case visée de la grille du joueur",
-                   CaseMontre(jeu.DerniereCapture(), ecranGauche, tir.c, marque, 0, 0));
+    jeu.Attend(nom + " : sa marque, le compteur à " + std::to_string(2 * n - 1) + " et « A VOUS »", 20,
+               [&](const plat::Image& e) {
+                   return CaseMontre(e, ecranGauche, tir.c, marque, 0, 0) && CompteurMontre(e, planche, 2 * n - 1) &&
+                          LigneMontre(e, planche, "A VOUS");
+               });
+    compte.Verifie(nom + " : marque sur la case visée de la grille du joueur, compteur à " +
+                       std::to_string(2 * n - 1),
+                   true);
+    const std::vector<std::string> textes = jeu.Textes();
+    std::vector<std::string> attendus = {"TIR ADVERSE"};
+    if (tir.navire) attendus.push_back(texteTouche[tir.navire]);
+    attendus.push_back("A VOUS");
+    bool suite = textes.size() >= attendus.size() &&
+                 std::count(textes.begin(), textes.end(), "TIR ADVERSE") == n;
+    for (size_t i = 0; suite && i < attendus.size(); ++i)
+        suite = textes[textes.size() - attendus.size() + i].starts_with(attendus[i]);
+    std::string lus;
+    for (size_t i = textes.size() > 4 ? textes.size() - 4 : 0; i < textes.size(); ++i) lus += " « " + textes[i] + " »";
+    compte.Verifie(nom + " : la ligne d'état a montré « TIR ADVERSE », " +
+                       (tir.navire ? std::string("« ") + texteTouche[tir.navire] + "... », " : "") +
+                       "« A VOUS » (journal du jeu :" + lus + ")",
+                   suite);
     LaisseFinirLeTexte();
 }
 
-// The player's shot: nothing on the cell before, the marker after, then the enemy's turn on the status line.
+// The player's shot: nothing on the cell before, the marker after; the enemy's turn follows (SalveEnnemie).
 void TirJoueur(Jeu& jeu, Compte& compte, Cellule c, bool touche) {
     const plat::Image& planche = jeu.Planche();
     const int mx = touche ? 448 : 416;
@@ -108,9 +121,6 @@ void TirJoueur(Jeu& jeu, Compte& compte, Cellule c, bool touche) {
         [&](const plat::Image& e) { return CaseMontre(e, ecranDroit, c, planche, mx, 54); });
     compte.Verifie(nom + " : la marque " + (touche ? "touché" : "à l'eau") + " est sur la case cliquée",
                    true);
-    jeu.Attend(nom + " : la ligne d'état passe à « TIR ADVERSE »", 8,
-               [&](const plat::Image& e) { return LigneMontre(e, planche, "TIR ADVERSE"); });
-    compte.Verifie(nom + " : la ligne d'état passe de « A VOUS » à « TIR ADVERSE »", true);
 }
 
 // Where the right screen differs from the bare screen: the columns, and whether above or below the grid area.
@@ -438,24 +448,25 @@ void Mission(Jeu& jeu, Compte& compte, const Menu& menu, const std::filesystem::
 
     const Point cible = chemin.back();
     const int32_t force = rejeu.carte[cible.x][cible.y] == 8 ? 5 : rejeu.carte[cible.x][cible.y];
-    // The text is typed over 1.4 s and cleared at once: its first word is what can be seen, while the fleet
-    // marker shows the move was taken. Clicked again once the panel is up, the screen would pick a ship.
+    // The fleet marker on the squadron's square, or the placement panel already up, shows the move was taken:
+    // clicked again once the panel is up, the screen would pick a ship. The text, typed over 1.4 s and cleared
+    // at once, is read from the game's trace.
     const plat::Image panneau = jeu.Donnee("data0202");
-    bool detecte = false;
     const auto vu = [&](const plat::Image& e) {
-        detecte = detecte || LigneCommencePar(e, planche, "ENNEMI");
-        return detecte || flotteEn(e, cible) || MemeZone(e, ecranDroit, panneau, 0, 0, 308, 294);
+        return flotteEn(e, cible) || MemeZone(e, ecranDroit, panneau, 0, 0, 308, 294);
     };
     jeu.Obtient(
         "la rencontre", 4, [&] { jeu.Clic(Case(ecranDroit, cible.x, cible.y)); }, vu);
     jeu.Attend("le placement du combat", 10, [&](const plat::Image& e) {
-        vu(e);
         return LigneMontre(e, planche, "DISPOSEZ VOS NAVIRES") &&
                MemeZone(e, ecranDroit, panneau, 0, 0, 308, 294);
     });
+    const std::vector<std::string> textes = jeu.Textes();
+    const auto detecte = std::find(textes.begin(), textes.end(), "ENNEMI DETECTE");
     compte.Verifie("l'escadre en (" + std::to_string(cible.x) + ", " + std::to_string(cible.y) +
-                       ") est rencontrée : « ENNEMI DETECTE »",
-                   detecte);
+                       ") est rencontrée : « ENNEMI DETECTE », puis « DISPOSEZ VOS NAVIRES »",
+                   detecte != textes.end() &&
+                       std::find(detecte, textes.end(), "DISPOSEZ VOS NAVIRES") != textes.end());
     compte.Verifie("le panneau de placement remplace la carte", true);
     compte.Verifie("la flotte ennemie montre " + std::to_string(force) + " navires",
                    MemeZone(jeu.DerniereCapture(), {fenetreJeu.x + 600, fenetreJeu.y + 60}, planche, 372, 172,
@@ -514,8 +525,12 @@ void Reprise(const std::filesystem::path& construction, Compte& compte) {
             jeu.Deplace({5, 5});
             jeu.Attend("la carte reprise", 10,
                        [&](const plat::Image& e) { return !question(e) && flotteEn(e, ici); });
-            Dors(0.5);
-            const plat::Image& e = jeu.Capture();
+            // The status line is typed again: waited for until it stands as it stood, or the delay runs out.
+            jeu.Guette(8, [&](const plat::Image& e) {
+                return std::all_of(std::begin(zones), std::end(zones),
+                                   [&](const Zone& z) { return MemeZone(e, z.a, *avant, z.a.x, z.a.y, z.w, z.h); });
+            });
+            const plat::Image& e = jeu.DerniereCapture();
             for (const Zone& z : zones)
                 compte.Verifie("« Oui » : " + std::string(z.nom) + " comme au moment du signal, pixel pour pixel",
                                MemeZone(e, z.a, *avant, z.a.x, z.a.y, z.w, z.h));
@@ -539,7 +554,7 @@ void Reprise(const std::filesystem::path& construction, Compte& compte) {
             });
         ici = p;
         jeu.Deplace({5, 5});
-        Dors(0.5);
+        Dors(Delai(0.5));
         avant = jeu.Capture();
         const int sig = signaux[tour].signal;
         kill(jeu.pid(), sig);

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 
@@ -119,7 +120,7 @@ class Observateur {
     }
     // The shown window of that size, waited for.
     Window Attend(pid_t pid, int w, int h, double secondes, const std::string& quoi) {
-        for (const double fin = Maintenant() + secondes; Maintenant() < fin; Dors(0.05)) {
+        for (const double fin = Maintenant() + Delai(secondes); Maintenant() < fin; Dors(0.05)) {
             Pompe();
             for (Window f : Fenetres(pid)) {
                 const Geometrie g = Place(f);
@@ -129,7 +130,7 @@ class Observateur {
         throw Echec("pas vu en " + std::to_string(int(secondes)) + " s : " + quoi);
     }
     bool Disparue(pid_t pid, int w, int h, double secondes) {
-        for (const double fin = Maintenant() + secondes; Maintenant() < fin; Dors(0.05)) {
+        for (const double fin = Maintenant() + Delai(secondes); Maintenant() < fin; Dors(0.05)) {
             bool la = false;
             for (Window f : Fenetres(pid)) {
                 const Geometrie g = Place(f);
@@ -177,7 +178,7 @@ class Observateur {
         }
     }
     bool MessageDemarrage(const std::string& m, double secondes) {
-        for (const double fin = Maintenant() + secondes;; Dors(0.05)) {
+        for (const double fin = Maintenant() + Delai(secondes);; Dors(0.05)) {
             Pompe();
             if (std::find(demarrage_.begin(), demarrage_.end(), m) != demarrage_.end()) return true;
             if (Maintenant() > fin) return false;
@@ -220,7 +221,20 @@ void Glisse(Point de, Point a, std::vector<std::string> autresBoutons = {}) {
     Dors(0.1);
     Xdotool({"mouseup", "1"});
     for (const std::string& b : autresBoutons) Xdotool({"mouseup", b});
-    Dors(0.4);
+    Dors(Delai(0.4));
+}
+
+// Where the window comes to rest after a drag, the window manager moving it in its own time: the first place
+// that holds what is expected and stays the same over a tenth of a second (the last place seen otherwise).
+Geometrie Repos(Observateur& x, Window w, const std::function<bool(const Geometrie&)>& attendu) {
+    Geometrie g = x.Place(w);
+    for (const double fin = Maintenant() + Delai(3); Maintenant() < fin;) {
+        Dors(0.1);
+        const Geometrie h = x.Place(w);
+        if (h.x == g.x && h.y == g.y && attendu(h)) return h;
+        g = h;
+    }
+    return g;
 }
 
 // What a launched process left behind: its children still there, running or zombies.
@@ -242,8 +256,8 @@ std::vector<std::string> Enfants(pid_t pid) {
     return v;
 }
 
-void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::string& nom, bool possedee) {
-    compte.Verifie(nom + " : WM_CLASS " + classe, x.Classe(w) == std::string(classe) + "/" + classe);
+// The sizes of the window's icon, each with some transparent and some opaque pixels; empty when it is not whole.
+std::vector<long> TaillesIcone(Observateur& x, Window w) {
     const auto icone = x.Valeurs(w, "_NET_WM_ICON");
     // Width, height and pixels for each size, one after the other; the window system picks.
     std::vector<long> tailles;
@@ -265,8 +279,18 @@ void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::strin
         tailles.push_back(lw);
         i += 2 + size_t(lw * lh);
     }
+    return entier && transparent && opaque ? tailles : std::vector<long>{};
+}
+
+void IdentiteVerifiee(Observateur& x, Compte& compte, Window w, const std::string& nom, bool possedee) {
+    compte.Verifie(nom + " : WM_CLASS " + classe, x.Classe(w) == std::string(classe) + "/" + classe);
+    // The intro takes its icon once it shows.
+    const std::vector<long> toutes{16, 32, 48, 64, 128, 256};
+    std::vector<long> tailles = TaillesIcone(x, w);
+    for (const double fin = Maintenant() + Delai(2); tailles != toutes && Maintenant() < fin; Dors(0.05))
+        tailles = TaillesIcone(x, w);
     compte.Verifie(nom + " : l'icône du jeu en 16, 32, 48, 64, 128 et 256, chacune avec sa transparence",
-                   entier && tailles == std::vector<long>{16, 32, 48, 64, 128, 256} && transparent && opaque);
+                   tailles == toutes);
     compte.Verifie(nom + (possedee ? " : ni entrée de barre des tâches, modale"
                                    : " : sa propre entrée de barre des tâches"),
                    x.A(w, "_NET_WM_STATE", "_NET_WM_STATE_SKIP_TASKBAR") == possedee &&
@@ -280,7 +304,7 @@ void ClicEgare(Observateur& x, Compte& compte, Jeu& jeu, Window base, Window mod
     if (ou.x >= m.x && ou.x < m.x + m.w && ou.y >= m.y && ou.y < m.y + m.h)
         throw Echec(nom + " : le clic égaré tomberait sur elle, pas sur le plateau");
     jeu.Clic(ou);
-    Dors(0.5);
+    Dors(Delai(0.5));
     x.Pompe();
     compte.Verifie(nom + " : un clic sur le plateau la laisse devant lui, visible, avec le focus",
                    x.Dessus(modale, base) && x.Place(modale).visible && x.Active() == modale);
@@ -330,7 +354,7 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
     // The help page through the desktop's opener: nothing of ours goes with it, nothing of it stays.
     jeu.Attend("le menu", 10, [&](const plat::Image& e) { return menu.affiche(e); });
     jeu.Clic(Menu::bande(2));
-    for (const double fin = Maintenant() + 10; !std::filesystem::exists(journal) && Maintenant() < fin;)
+    for (const double fin = Maintenant() + Delai(10); !std::filesystem::exists(journal) && Maintenant() < fin;)
         Dors(0.05);
     std::ifstream f(journal);
     const std::string lu((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
@@ -340,7 +364,7 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
                    lu.find("descripteur") == std::string::npos);
     compte.Verifie("AIDE : ni la notification de démarrage", lu.find("demarrage non") != std::string::npos);
     std::vector<std::string> restes = Enfants(pid);
-    for (const double fin = Maintenant() + 3; !restes.empty() && Maintenant() < fin; Dors(0.05))
+    for (const double fin = Maintenant() + Delai(3); !restes.empty() && Maintenant() < fin; Dors(0.05))
         restes = Enfants(pid);
     compte.Verifie("AIDE : l'ouvreur fini ne reste pas en zombie", restes.empty());
     if (!lu.empty() && lu.find("descripteur") != std::string::npos) std::printf("%s", lu.c_str());
@@ -357,7 +381,9 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
     compte.Verifie("bouton droit puis gauche sur la bande : le plateau ne bouge pas",
                    apresDroit.x == depart.x && apresDroit.y == depart.y);
     Glisse(bande(depart), {bande(depart).x - 200, bande(depart).y - 170});
-    const Point ici{x.Place(base).x, x.Place(base).y};
+    const Geometrie glisse =
+        Repos(x, base, [&](const Geometrie& g) { return g.x < depart.x - 150 && g.y < depart.y - 120; });
+    const Point ici{glisse.x, glisse.y};
     compte.Verifie("bouton gauche sur la bande : le plateau suit le pointeur, en " + Texte(ici),
                    ici.x < depart.x - 150 && ici.y < depart.y - 120);
 
@@ -367,7 +393,7 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
     const std::vector<Point> secousse{
         {ici.x, ici.y - 32}, {ici.x, ici.y}, {ici.x, ici.y - 16}, {ici.x, ici.y}};
     bool vue = false;
-    for (const double fin = Maintenant() + 20; !vue && Maintenant() < fin; Dors(0.02)) {
+    for (const double fin = Maintenant() + Delai(20); !vue && Maintenant() < fin; Dors(0.02)) {
         const auto& p = x.Positions();
         vue = std::search(p.begin(), p.end(), secousse.begin(), secousse.end(),
                           [](Point a, Point b) { return a.x == b.x && a.y == b.y; }) != p.end();
@@ -375,7 +401,7 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
     std::string suite;
     for (const Point& p : x.Positions()) suite += ' ' + Texte(p);
     compte.Verifie("la secousse, lue au serveur X : 32 vers le haut, retour, 16, retour :" + suite, vue);
-    Dors(0.3);
+    Dors(Delai(0.3));
     const Geometrie fin = x.Place(base);
     compte.Verifie("après la secousse le plateau est où le joueur l'a mis", fin.x == ici.x && fin.y == ici.y);
 
@@ -403,20 +429,20 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
 
     // Minimised, then launched again: the running game comes back, its question in front.
     Xdotool({"windowminimize", std::to_string(base)});
-    for (const double t = Maintenant() + 3; x.Place(base).visible && Maintenant() < t;) Dors(0.05);
+    for (const double t = Maintenant() + Delai(3); x.Place(base).visible && Maintenant() < t;) Dors(0.05);
     compte.Verifie("le plateau est réduit", !x.Place(base).visible);
     const std::string id2 = "quelvorn-test-2-" + std::to_string(getpid()) + "_TIME4343";
     setenv("DESKTOP_STARTUP_ID", id2.c_str(), 1);
     const pid_t second = Lance({(construction / "quelvorn").string()});
     int statut = -1;
-    for (const double t = Maintenant() + 5; Maintenant() < t; Dors(0.02))
+    for (const double t = Maintenant() + Delai(5); Maintenant() < t; Dors(0.02))
         if (waitpid(second, &statut, WNOHANG) == second) break;
     compte.Verifie("un second lancement finit aussitôt avec le statut 0",
                    WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
     compte.Verifie("... sans rien montrer", x.Fenetres(second).empty());
     compte.Verifie("... et termine sa notification de démarrage", x.MessageDemarrage("remove: ID=" + id2, 3));
     bool revenu = false;
-    for (const double t = Maintenant() + 3; !revenu && Maintenant() < t; Dors(0.05))
+    for (const double t = Maintenant() + Delai(3); !revenu && Maintenant() < t; Dors(0.05))
         revenu = x.Place(base).visible && x.Place(mess).visible && x.Active() == mess && x.Dessus(mess, base);
     compte.Verifie("... le plateau réduit revient, la question devant lui avec le focus", revenu);
 
@@ -425,7 +451,8 @@ void Combat(const std::filesystem::path& construction, Compte& compte) {
 
     // Near the screen's left edge a window centred on the board would fall off: it is pulled inside.
     Glisse(bande(ici), {bande(ici).x - 640, bande(ici).y});
-    const Point bord{x.Place(base).x, x.Place(base).y};
+    const Geometrie auBord = Repos(x, base, [](const Geometrie& g) { return g.x < -240; });
+    const Point bord{auBord.x, auBord.y};
     compte.Verifie("le plateau glisse au-delà du bord gauche " + Texte(bord), bord.x < -240 && bord.x > -700);
     mess = question(bord);
     const Geometrie q2 = x.Place(mess);
@@ -525,7 +552,7 @@ void Echelle(const std::filesystem::path& construction, Compte& compte) {
                    b.x >= 0 && b.y >= 0 && b.x + b.w <= 1700 && b.y + b.h <= 1300);
     compte.Verifie("le menu est au centre du plateau", m.x == b.x + 480 && m.y == b.y + 140);
     bool economiseur = false;
-    for (const double fin = Maintenant() + 4; !economiseur && Maintenant() < fin; Dors(0.1))
+    for (const double fin = Maintenant() + Delai(4); !economiseur && Maintenant() < fin; Dors(0.1))
         economiseur = x.EconomiseurActif();
     compte.Verifie("l'économiseur d'écran se met en route pendant que le jeu attend au menu", economiseur);
 
@@ -587,7 +614,8 @@ void Echelle(const std::filesystem::path& construction, Compte& compte) {
     // The drag strip drags, by the pointer's own move.
     const Geometrie avant = x.Place(base);
     Glisse(ecran(200, 8), {ecran(200, 8).x - 40, ecran(200, 8).y - 30});
-    const Geometrie apres = x.Place(base);
+    const Geometrie apres =
+        Repos(x, base, [&](const Geometrie& g) { return g.x == avant.x - 40 && g.y == avant.y - 30; });
     compte.Verifie("à l'échelle 2, la bande déplace le plateau de ce que le pointeur a parcouru " +
                        Texte({apres.x - avant.x, apres.y - avant.y}),
                    apres.x - avant.x == -40 && apres.y - avant.y == -30);

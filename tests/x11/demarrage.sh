@@ -24,20 +24,38 @@ verifie() {  # description, condition...
 }
 fond() { [ "$(pixel "$1" "$2")" = "srgb(255,0,255)" ]; }
 fenetre() { ! fond "$1" "$2"; }
+# Deadlines as on an idle machine, stretched by the load average per core (at least 1, at most 8).
+facteur=$(awk -v n="$(nproc)" '{ f = $1 / n; print (f < 1 ? 1 : (f > 8 ? 8 : f)) }' /proc/loadavg)
+ms() { echo $(($(date +%s%N) / 1000000)); }
+# Captures until the command holds (a state that stays on the screen), up to the delay in seconds; the last
+# capture is left for the checks that follow.
+attends() {
+    local limite=$(($(ms) + $(awk -v s="$1" -v f="$facteur" 'BEGIN { printf "%d", s * f * 1000 }')))
+    shift
+    while :; do
+        capture
+        "$@" && return 0
+        [ "$(ms)" -ge "$limite" ] && return 1
+        sleep 0.1
+    done
+}
 
 "$prog" & ppid=$!
-sleep 1.5
-capture
-# Intro centred on 1280 x 1024: its corner (0, 0) at (320, 272).
+# Intro centred on 1280 x 1024: its corner (0, 0) at (320, 272). It stays three seconds.
+intro() { fenetre 320 $((272 + 479)) && fenetre $((320 + 639)) 272; }
+attends 3 intro || echo "(intro pas vue)"
 verifie "intro : le coin bas droit laisse voir le fond" fond $((320 + 639)) $((272 + 479))
 verifie "intro : (0, 479) est dans la fenêtre" fenetre 320 $((272 + 479))
 verifie "intro : (639, 0) est dans la fenêtre" fenetre $((320 + 639)) 272
 verifie "intro : (639, 394) est dans la fenêtre" fenetre $((320 + 639)) $((272 + 394))
 
-sleep 3.5
-capture
 # Game window centred: (240, 212); the menu over it, centred on it: (480, 282).
 gx=240 gy=212
+mx=480 my=282
+# The board and its menu: the board's square top corners and the menu's bottom left corner, which the intro
+# does not cover.
+plateau() { fenetre $gx $gy && fenetre $((gx + 799)) $gy && fenetre $mx $((my + 459)); }
+attends 10 plateau || echo "(plateau pas vu)"
 verifie "jeu : coin bas gauche arrondi" fond $gx $((gy + 599))
 verifie "jeu : coin bas droit arrondi" fond $((gx + 799)) $((gy + 599))
 verifie "jeu : rayon 32 (bord bas à x = 32)" fenetre $((gx + 32)) $((gy + 599))
@@ -60,25 +78,21 @@ horloge() {  # hhmm
 }
 maintenant=$(date +%H%M) avant=$(date -d '-1 min' +%H%M)
 verifie "l'horloge montre l'heure" eval 'horloge $maintenant || horloge $avant'
-# A fresh capture: the checks above may take seconds under load, and eight seconds bring the same frame back.
+# The animation's next frame comes a second after the last: waited for from a fresh capture.
 capture
 zone $((gx + 5)) $((gy + 164)) 66 32 anim1a
-sleep 1.1
-capture
-zone $((gx + 5)) $((gy + 164)) 66 32 anim1b
-verifie "l'animation avance d'une image par seconde" differe anim1a anim1b
+anime() { zone $((gx + 5)) $((gy + 164)) 66 32 anim1b && differe anim1a anim1b; }
+verifie "l'animation avance d'une image par seconde" attends 2 anime
 
-mx=480 my=282
 zone $((mx + 40)) $((my + 60)) 240 72 bande0a
 xdotool mousemove $((mx + 160)) $((my + 60 + 30))
-sleep 0.5
-capture
-zone $((mx + 40)) $((my + 60)) 240 72 bande0b
-verifie "menu : la bande sous le pointeur s'allume" differe bande0a bande0b
+allumee() { zone $((mx + 40)) $((my + 60)) 240 72 bande0b && differe bande0a bande0b; }
+verifie "menu : la bande sous le pointeur s'allume" attends 2 allumee
 
 xdotool mousemove $((mx + 160)) $((my + 60 + 4 * 72 + 36)) click 1
 statut=0
-for _ in $(seq 50); do kill -0 $ppid 2>/dev/null || break; sleep 0.1; done
+limite=$(($(ms) + $(awk -v f="$facteur" 'BEGIN { printf "%d", 5000 * f }')))
+while kill -0 $ppid 2>/dev/null && [ "$(ms)" -lt "$limite" ]; do sleep 0.1; done
 wait $ppid || statut=$?
 ppid=""
 verifie "QUITTER termine le programme avec le statut 0" [ "$statut" = 0 ]

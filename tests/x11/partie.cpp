@@ -10,7 +10,7 @@
 namespace vorn::pilote {
 
 void LaisseFinirLeTexte() {
-    Dors(0.3);
+    Dors(Delai(0.3));
 }
 
 bool Menu::affiche(const plat::Image& e) const {
@@ -91,6 +91,16 @@ bool CadreSur(const plat::Image& e, const plat::Image& planche, Point ecran, Cel
     const Point coin{ecran.x + 8 + 32 * c.x - 3, ecran.y + 3 + 32 * c.y - 3};
     return e.pixel(coin.x + 2, coin.y + 2) == planche.pixel(z.x + 2, z.y + 2) &&
            e.pixel(coin.x + z.w - 3, coin.y + z.h - 3) == planche.pixel(z.x + z.w - 3, z.y + z.h - 3);
+}
+
+bool CompteurMontre(const plat::Image& e, const plat::Image& planche, int n) {
+    const int chiffres[3] = {(n / 100) % 10, (n / 10) % 10, n % 10};
+    for (int i = 0; i < 3; ++i) {
+        const zones::Zone z = zones::planche::chiffre(chiffres[i]);
+        if (!MemeZone(e, {barreHaute.x + 123 + 16 * i, barreHaute.y + 17}, planche, z.x, z.y, z.w, z.h))
+            return false;
+    }
+    return true;
 }
 
 Grille GrilleFlotte() {

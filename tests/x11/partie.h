@@ -8,7 +8,8 @@
 
 namespace vorn::pilote {
 
-// A typed text is complete on screen 50 ms before the game takes input again: a click in between is lost.
+// A typed text is complete on screen 50 ms before the game takes input again: a click in between is lost. Waits
+// a few times that, longer on a busy machine.
 void LaisseFinirLeTexte();
 
 struct Menu {
@@ -39,6 +40,8 @@ bool CaseMontre(const plat::Image& e, Point ecran, Cellule c, const plat::Image&
                 int marge = 0);
 // The keyboard's frame lies around a cell of a screen.
 bool CadreSur(const plat::Image& e, const plat::Image& planche, Point ecran, Cellule c);
+// The shot counter of the top bar shows n (its last three digits).
+bool CompteurMontre(const plat::Image& e, const plat::Image& planche, int n);
 
 // From "DISPOSEZ VOS NAVIRES" to the lit alert button: the fleet picked, turned and dropped by clicks, or
 // by keys.

@@ -61,6 +61,18 @@ void Dors(double secondes) {
     std::this_thread::sleep_for(std::chrono::duration<double>(secondes));
 }
 
+double Delai(double secondes) {
+    double facteur = 0;
+    if (const char* f = std::getenv("QUELVORN_LENTEUR"); f && *f) {
+        facteur = std::atof(f);
+    } else {
+        std::ifstream charge("/proc/loadavg");
+        double minute = 0;
+        if (charge >> minute) facteur = minute / std::max(1L, sysconf(_SC_NPROCESSORS_ONLN));
+    }
+    return secondes * std::clamp(facteur, 1.0, 8.0);
+}
+
 // ---------------------------------------------------------------- X server
 
 namespace {
@@ -81,7 +93,7 @@ ServeurX::ServeurX(const std::string& taille) {
             continue;
         const pid_t pid =
             Lance({"Xvfb", ":" + n, "-screen", "0", taille + "x24", "-nolisten", "tcp", "-noreset"});
-        const double fin = Maintenant() + 10;
+        const double fin = Maintenant() + Delai(10);
         bool pret = false;
         while (Maintenant() < fin) {
             int statut = 0;
@@ -120,7 +132,7 @@ GestionnaireFenetres::GestionnaireFenetres() {
         std::filesystem::temp_directory_path() / ("quelvorn-wm-" + std::to_string(getpid()));
     pid_ = Lance({"openbox", "--sm-disable"});
     // Running once it has set its check window on the root.
-    const double fin = Maintenant() + 10;
+    const double fin = Maintenant() + Delai(10);
     while (Maintenant() < fin) {
         const pid_t xprop = Lance({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, sortie.string());
         waitpid(xprop, nullptr, 0);
@@ -163,6 +175,7 @@ Jeu::Jeu(const std::filesystem::path& construction, unsigned long long graine,
     setenv("XDG_RUNTIME_DIR", dossier_.c_str(), 1);
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     setenv("QUELVORN_GRAINE", std::to_string(graine).c_str(), 1);
+    setenv("QUELVORN_JOURNAL", "1", 1);
     unsetenv("SDL_VIDEODRIVER");
     // The game's own language, whatever the machine's locale, unless the test asks for another.
     setenv("LANGUAGE", "fr", 1);
@@ -193,7 +206,7 @@ bool Jeu::enVie() {
 }
 
 std::optional<int> Jeu::AttendFin(double secondes) {
-    const double fin = Maintenant() + secondes;
+    const double fin = Maintenant() + Delai(secondes);
     while (enVie()) {
         if (Maintenant() > fin) return std::nullopt;
         Dors(0.05);
@@ -269,7 +282,7 @@ const plat::Image& Jeu::Capture() {
 }
 
 bool Jeu::Guette(double secondes, const Condition& condition) {
-    const double fin = Maintenant() + secondes;
+    const double fin = Maintenant() + Delai(secondes);
     for (;;) {
         if (condition(Capture())) return true;
         if (!enVie()) throw Echec("le jeu s'est arrêté (statut " + std::to_string(statut_) + ")");
@@ -283,7 +296,7 @@ void Jeu::Attend(const std::string& quoi, double secondes, const Condition& cond
     } catch (const Echec& e) {
         throw Echec(std::string(e.what()) + " avant : " + quoi);
     }
-    throw Echec("pas vu en " + std::to_string(int(secondes)) + " s : " + quoi);
+    throw Echec("pas vu en " + std::to_string(int(Delai(secondes))) + " s : " + quoi);
 }
 
 void Jeu::Obtient(const std::string& quoi, double secondes, const std::function<void()>& action,
@@ -307,6 +320,15 @@ void Jeu::GardeCapture(const std::filesystem::path& fichier) const {
 std::string Jeu::Sortie() const {
     std::ifstream f(dossier_ / "sortie");
     return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> Jeu::Textes() const {
+    std::vector<std::string> textes;
+    std::istringstream sortie(Sortie());
+    constexpr std::string_view debut = "texte : ";
+    for (std::string ligne; std::getline(sortie, ligne);)
+        if (ligne.starts_with(debut)) textes.push_back(ligne.substr(debut.size()));
+    return textes;
 }
 
 plat::Image Jeu::Donnee(const std::string& nom) const {

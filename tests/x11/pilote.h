@@ -30,6 +30,9 @@ pid_t Lance(const std::vector<std::string>& argv, const std::string& sortie = ""
 int Execute(const std::vector<std::string>& argv);
 double Maintenant();
 void Dors(double secondes);
+// A deadline as long as it would be on an idle machine, stretched by how busy the machine is now: the load
+// average per core, at least 1, at most 8 (QUELVORN_LENTEUR sets the factor, for a run under valgrind).
+double Delai(double secondes);
 // Of any process: a line of /proc/<pid>/status in kB ("VmHWM"), its user and system time so far in seconds,
 // and the shared objects it has mapped (/proc/<pid>/maps), each counted once.
 long MemoireKo(pid_t pid, std::string_view champ);
@@ -106,7 +109,7 @@ class Jeu {
     const plat::Image& Capture();
     const plat::Image& DerniereCapture() const { return ecran_; }
     using Condition = std::function<bool(const plat::Image&)>;
-    // Captures until the condition holds; false after the delay.
+    // Captures until the condition holds; false after the delay (stretched by Delai).
     bool Guette(double secondes, const Condition& condition);
     // The same, throwing Echec with the description after the delay.
     void Attend(const std::string& quoi, double secondes, const Condition& condition);
@@ -118,6 +121,9 @@ class Jeu {
     void GardeCapture(const std::filesystem::path& fichier) const;
     // What the game wrote on its standard output and error.
     std::string Sortie() const;
+    // Every status text the game began to show so far, in order: its own trace (QUELVORN_JOURNAL), which no
+    // screenshot taken too late can miss.
+    std::vector<std::string> Textes() const;
     // The game's own temporary folder (its settings and lock live there).
     const std::filesystem::path& dossier() const { return dossier_; }
 
