@@ -74,7 +74,7 @@ void FrmBase::imgNiveau_Click(int) {
     JoueSon("data0005");
     FixeNiveau(NiveauSuivant(niveau));
     niveauPrefere = niveau;
-    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
+    EcritPreferencesEnFond({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
     // During a game, say when the new level comes: in the battle being laid out, or at the next. Not over a
     // text being shown (etat 100), which would be cut in two.
     if (etat != Etat::Aucun && etat != Etat::Occupe)

@@ -60,7 +60,7 @@ void FrmBase::imgDivers_Click(int index) {
     }
     pctBV.Refresh();
     // Kept for the next run as soon as it changes.
-    EcritPreferences({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
+    EcritPreferencesEnFond({premierPlan != 0, sonCoupe != 0, aideMasquee != 0, niveau});
 }
 
 void FrmBase::imgInter_Click(int index) {

@@ -213,7 +213,8 @@ EtatCampagne FrmBase::CampagneActuelle(bool combat) const {
 }
 
 void FrmBase::SauveCampagne(bool combat) {
-    if (campagneGardee) EcritCampagne(CampagneActuelle(combat));
+    // The step shows at once; the writer keeps it whoever holds the file's lock.
+    if (campagneGardee) EcritCampagneEnFond(CampagneActuelle(combat));
 }
 
 void FrmBase::ReprendCampagne(const EtatCampagne& e) {

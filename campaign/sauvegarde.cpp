@@ -9,11 +9,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <vector>
 
+#include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
 #include "platform/langue.h"
+#include "shell/palmares.h"
 
 namespace vorn {
 namespace {
@@ -189,6 +192,19 @@ bool Lit(format::Combat, const std::string* s, std::tuple<bool&, int32_t&, int32
 
 bool Voisines(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return std::max(std::abs(x1 - x2), std::abs(y1 - y2)) == 1;
+}
+
+// What the writes asked and not yet done will leave: the newest step, or a campaign ended. Never destroyed: a
+// writer thread may outlive the program's statics.
+struct Attendue {
+    std::mutex m;
+    uint64_t derniere = 0;  // the number of the newest write asked
+    std::optional<EtatCampagne> etat;
+    bool finie = false;
+};
+Attendue& attendue() {
+    static auto* const a = new Attendue;
+    return *a;
 }
 
 }  // namespace
@@ -381,6 +397,16 @@ CampagneLue LitCampagne() {
     CampagneLue r;
     const auto fichier = FichierCampagne();
     if (!fichier) return r;
+    {
+        Attendue& a = attendue();
+        const std::lock_guard l(a.m);
+        if (a.etat) {
+            r.etat = CampagneLue::Etat::prete;
+            r.campagne = *a.etat;
+            return r;
+        }
+        if (a.finie) return r;
+    }
     const plat::Contenu c = plat::LitFichierBorne(*fichier, octetsMax);
     switch (c.etat) {
         case plat::Lecture::absent:
@@ -404,8 +430,9 @@ CampagneLue LitCampagne() {
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
         std::fprintf(stderr,
-                     plat::Tr("QuelVorn : campagne en cours abîmée, mise de côté dans %s ; une nouvelle commence.\n"),
-                     cote->c_str());
+                     plat::Tr("QuelVorn : campagne en cours abîmée, mise de côté dans %s%s ; une nouvelle commence.\n"),
+                     cote->cote.c_str(),
+                     cote->remplace ? plat::Tr(", à la place du plus ancien des fichiers mis de côté") : "");
         return r;
     }
     std::fprintf(stderr, plat::Tr("QuelVorn : campagne en cours abîmée dans %s, impossible à mettre de côté.\n"),
@@ -435,6 +462,61 @@ void EffaceCampagne() {
     if (::unlink(fichier->c_str()) != 0 && errno != ENOENT)
         std::fprintf(stderr, plat::Tr("QuelVorn : campagne finie, mais %s n'a pu être effacé : %s\n"), fichier->c_str(),
                      std::strerror(errno));
+}
+
+void EcritCampagneEnFond(const EtatCampagne& e) {
+    const auto fichier = FichierCampagne();
+    if (!fichier) return;
+    Attendue& a = attendue();
+    uint64_t n = 0;
+    {
+        const std::lock_guard l(a.m);
+        n = ++a.derniere;
+        a.etat = e;
+        a.finie = false;
+    }
+    plat::EcritEnFond(
+        *fichier,
+        [n, e] {
+            EcritCampagne(e);
+            Attendue& a = attendue();
+            const std::lock_guard l(a.m);
+            if (a.derniere == n) a.etat.reset();
+        },
+        true);
+}
+
+void FinitCampagneEnFond(bool gagnee, uint32_t escadres, Niveau niveau, bool effacer) {
+    const uint64_t annonce = AnnonceCampagne(gagnee, escadres, niveau);
+    const auto fichier = FichierCampagne();
+    if (!fichier) {
+        // No folder of the player's: nothing is kept, the records no more than the campaign.
+        EcritCompteAnnonce(annonce);
+        return;
+    }
+    Attendue& a = attendue();
+    uint64_t n = 0;
+    {
+        const std::lock_guard l(a.m);
+        n = ++a.derniere;
+        a.etat.reset();
+        a.finie = effacer;
+    }
+    // On the campaign's writer, after its last step and before any new campaign's first.
+    plat::EcritEnFond(*fichier, [annonce, effacer, n, chemin = *fichier] {
+        if (EcritCompteAnnonce(annonce)) {
+            if (effacer) EffaceCampagne();
+        } else if (effacer) {
+            std::fprintf(
+                stderr,
+                plat::Tr("QuelVorn : campagne finie gardée dans %s, ses états de service n'ayant pu être écrits ; "
+                         "elle reprendra à son dernier combat.\n"),
+                chemin.c_str());
+        }
+        Attendue& a = attendue();
+        const std::lock_guard l(a.m);
+        if (a.derniere == n) a.finie = false;
+    });
 }
 
 }  // namespace vorn

@@ -108,12 +108,22 @@ struct CampagneLue {
     } etat = Etat::aucune;
     EtatCampagne campagne;
 };
-// The waiting campaign. A damaged save is set aside as campagne.corrompu with one line on standard error.
+// The waiting campaign, as the writes asked will leave it. A damaged save is set aside as campagne.corrompu
+// with one line on standard error.
 CampagneLue LitCampagne();
-// Atomic; false, with one line on standard error, when it could not be written, or when the state is one
+// Atomic, now; false, with one line on standard error, when it could not be written, or when the state is one
 // its reader would refuse (the last step written stays).
 bool EcritCampagne(const EtatCampagne& e);
-// The campaign is over: its file goes.
+// The campaign is over: its file goes, now.
 void EffaceCampagne();
+
+// The game's way: written by the campaign's own writer (platform/ecritures.h), the newest step only; the game
+// never waits for the file's lock.
+void EcritCampagneEnFond(const EtatCampagne& e);
+// A campaign has ended, won or lost: counted in the records, then, only once the count is in their file, its
+// own file goes (when effacer: a file we could not read is never ours to remove). The records not written
+// (a full disk), the file stays, with one line on standard error: the campaign can be played again from its
+// last battle. Until the end is written, LitCampagne shows none waiting.
+void FinitCampagneEnFond(bool gagnee, uint32_t escadres, Niveau n, bool effacer);
 
 }  // namespace vorn

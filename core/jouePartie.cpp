@@ -80,7 +80,7 @@ void FrmBase::PartieCombat() {
     EchangeSalves(false, n);
     // The counter showed twice the player's shots at the winning one.
     if (etat == Etat::Victoire || etat == Etat::Defaite)
-        EnregistreCombat(etat == Etat::Victoire, uint32_t(n - 1) / 2, niveauCombat);
+        EnregistreCombatEnFond(etat == Etat::Victoire, uint32_t(n - 1) / 2, niveauCombat);
     colSatellite = -10;
     // A won or lost battle stays on the board until the quit control.
     AttendEtat({Etat::Aucun});
@@ -126,9 +126,9 @@ void FrmBase::PartieMission(const EtatCampagne* reprise) {
         if (etat == Etat::Aucun) return;
         if (etat == Etat::MVictoire) ++escadresBattues;
         if (etat == Etat::Defaite || carte[flotteX][flotteY] == 8) {
-            EnregistreCampagne(etat != Etat::Defaite, uint32_t(escadresBattues), niveauCombat);
-            // Counted once: the file goes only after the records are written.
-            if (campagneGardee) EffaceCampagne();
+            // Counted once: the file goes only after the records are written, and stays if they cannot be.
+            FinitCampagneEnFond(etat != Etat::Defaite, uint32_t(escadresBattues), niveauCombat,
+                                campagneGardee);
             campagneGardee = false;
             colSatellite = -10;
             AttendEtat({Etat::Aucun});

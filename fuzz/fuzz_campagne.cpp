@@ -1,8 +1,8 @@
 // Fuzz target: any bytes as the kept campaign's file.
 // Build from the top folder: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I.
 // fuzz/fuzz_campagne.cpp
-//   campaign/sauvegarde.cpp shell/fichierCles.cpp platform/fichiers.cpp; run on a copy of
-//   fuzz/corpus/campagne.
+//   campaign/sauvegarde.cpp shell/fichierCles.cpp shell/palmares.cpp platform/fichiers.cpp
+//   platform/ecritures.cpp; run on a copy of fuzz/corpus/campagne.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 // Fuzz target: any bytes as the kept options' file and as the records' file.
 // Build from the top folder: clang++ -std=c++20 -fsanitize=fuzzer,address,undefined -I. fuzz/fuzz_options.cpp
-//   shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp platform/fichiers.cpp; run on a copy of
-//   fuzz/corpus/options.
+//   shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp platform/fichiers.cpp
+//   platform/ecritures.cpp; run on a copy of fuzz/corpus/options.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

@@ -19,10 +19,10 @@ clang++ "${drapeaux[@]}" fuzz/fuzz_reglage.cpp shell/lecteurReglage.cpp -o "$dos
 c2=$!
 # The readers' messages go through the catalogue (platform/langue.cpp, glibc's gettext).
 clang++ "${drapeaux[@]}" fuzz/fuzz_options.cpp shell/fichierCles.cpp shell/preferences.cpp shell/palmares.cpp \
-    platform/fichiers.cpp platform/langue.cpp -o "$dossier/fuzz_options" &
+    platform/fichiers.cpp platform/ecritures.cpp platform/langue.cpp -o "$dossier/fuzz_options" &
 c3=$!
-clang++ "${drapeaux[@]}" fuzz/fuzz_campagne.cpp campaign/sauvegarde.cpp shell/fichierCles.cpp \
-    platform/fichiers.cpp platform/langue.cpp -o "$dossier/fuzz_campagne" &
+clang++ "${drapeaux[@]}" fuzz/fuzz_campagne.cpp campaign/sauvegarde.cpp shell/fichierCles.cpp shell/palmares.cpp \
+    platform/fichiers.cpp platform/ecritures.cpp platform/langue.cpp -o "$dossier/fuzz_campagne" &
 c4=$!
 wait $c1
 wait $c2

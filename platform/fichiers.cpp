@@ -9,12 +9,22 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
-#include <ctime>
-#include <iterator>
+#include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iterator>
+#include <memory>
+#include <thread>
+#include <tuple>
+#include <vector>
+
+#include "platform/interne.h"
+#include "platform/langue.h"
 
 namespace plat {
 namespace {
@@ -121,60 +131,117 @@ Contenu LitFichierBorne(const fs::path& chemin, std::size_t octetsMax) {
 
 namespace {
 
-std::function<void(std::string_view, const fs::path&)> temoinEcriture;
+// Never destroyed: a writer thread may still write while the program's statics go.
+auto* const temoinEcriture = new std::function<void(std::string_view, const fs::path&)>;
 
 void Temoin(std::string_view etape, const fs::path& temporaire) {
-    if (temoinEcriture) temoinEcriture(etape, temporaire);
+    if (*temoinEcriture) (*temoinEcriture)(etape, temporaire);
 }
 
-// The temporary file being written, removed by a signal that ends the process in the middle of a write.
-char temporaireEnCours[4096];
-volatile sig_atomic_t temporaireActif = 0;
+// The temporary files being written, for a signal handler: plain atomics and fixed buffers.
+struct TemporaireEnCours {
+    std::atomic<bool> pris{false};
+    std::atomic<bool> actif{false};
+    char chemin[4096];
+};
+TemporaireEnCours temporairesEnCours[8];
 
-void surSignalFin(int signal) {
-    if (temporaireActif) ::unlink(temporaireEnCours);
-    // SA_RESETHAND put the default back: the signal, raised again, ends the process once we return.
-    ::raise(signal);
-}
+constexpr int signauxFin[] = {SIGTERM, SIGINT, SIGHUP};
 
-// For the length of a write, the signals that would end the process without a word remove our temporary
-// file first; a handler already in place (SDL's, which turns them into a quit request) is left alone.
+// For the length of a write by a caller of its own, the signals that would end the process without a word
+// remove our temporary file first; a handler already in place (SDL's, which turns them into a quit request,
+// or the writers' own) is left alone.
 class GardeTemporaire {
   public:
     GardeTemporaire() {
-        for (std::size_t i = 0; i < std::size(signaux); ++i) {
+        for (std::size_t i = 0; i < std::size(signauxFin); ++i) {
             struct sigaction ancien {};
-            if (::sigaction(signaux[i], nullptr, &ancien) != 0 || ancien.sa_handler != SIG_DFL ||
+            if (::sigaction(signauxFin[i], nullptr, &ancien) != 0 || ancien.sa_handler != SIG_DFL ||
                 (ancien.sa_flags & SA_SIGINFO))
                 continue;
             struct sigaction sa {};
-            sa.sa_handler = surSignalFin;
-            sa.sa_flags = SA_RESETHAND;
+            sa.sa_handler = interne::SurSignalFin;
             sigemptyset(&sa.sa_mask);
-            remplace_[i] = ::sigaction(signaux[i], &sa, nullptr) == 0;
+            remplace_[i] = ::sigaction(signauxFin[i], &sa, nullptr) == 0;
         }
     }
     ~GardeTemporaire() {
-        for (std::size_t i = 0; i < std::size(signaux); ++i)
-            if (remplace_[i]) ::signal(signaux[i], SIG_DFL);
-        temporaireActif = 0;
+        oublie();
+        for (std::size_t i = 0; i < std::size(signauxFin); ++i) {
+            // Put back only what is still ours: the writers may have taken the signal for good meanwhile.
+            struct sigaction actuel {};
+            if (remplace_[i] && !interne::GardeFinPermanente() &&
+                ::sigaction(signauxFin[i], nullptr, &actuel) == 0 &&
+                actuel.sa_handler == interne::SurSignalFin)
+                ::signal(signauxFin[i], SIG_DFL);
+        }
     }
     GardeTemporaire(const GardeTemporaire&) = delete;
     GardeTemporaire& operator=(const GardeTemporaire&) = delete;
-    // From now on the signal removes this file.
-    void suit(const std::string& temporaire) {
-        if (temporaire.size() >= sizeof temporaireEnCours) return;
-        std::memcpy(temporaireEnCours, temporaire.c_str(), temporaire.size() + 1);
-        temporaireActif = 1;
+    // From now on a terminating signal removes this file.
+    void suit(const std::string& temporaire) { place_ = interne::SuitTemporaire(temporaire.c_str()); }
+    // Renamed or removed: nothing left to remove.
+    void oublie() {
+        interne::OublieTemporaire(place_);
+        place_ = -1;
     }
 
   private:
-    static constexpr int signaux[] = {SIGTERM, SIGINT, SIGHUP};
-    bool remplace_[std::size(signaux)] = {};
+    bool remplace_[std::size(signauxFin)] = {};
+    int place_ = -1;
 };
 
-// The advisory lock on chemin.verrou while the object lives. Another copy holds it for a few milliseconds:
-// after two seconds it is taken as stuck and the write goes on without it rather than be lost.
+// How long a caller waits for another process's lock; a writer thread (attenteSansFin) as long as it takes.
+std::atomic<double> attenteVerrou{2.0};
+thread_local bool attenteSansFin = false;
+
+// Blocks in flock until the lock is ours or the deadline passes, without polling: the blocking call runs in a
+// thread of its own on a second descriptor of the same open file; given up, that thread lets the lock go as
+// soon as it gets it.
+bool AttendVerrou(int fd) {
+    if (attenteSansFin) {
+        int r = 0;
+        while ((r = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        return r == 0;
+    }
+    struct Attente {
+        std::mutex m;
+        std::condition_variable fin;
+        bool finie = false, prise = false, abandonnee = false;
+        int fd = -1;
+    };
+    auto a = std::make_shared<Attente>();
+    a->fd = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
+    if (a->fd < 0) return false;
+    try {
+        std::thread([a] {
+            int r = 0;
+            while ((r = ::flock(a->fd, LOCK_EX)) != 0 && errno == EINTR) {
+            }
+            const std::lock_guard l(a->m);
+            a->finie = true;
+            a->prise = r == 0;
+            if (a->abandonnee) ::close(a->fd);
+            a->fin.notify_all();
+        }).detach();
+    } catch (const std::system_error&) {
+        ::close(a->fd);
+        return false;
+    }
+    std::unique_lock l(a->m);
+    if (!a->fin.wait_for(l, std::chrono::duration<double>(attenteVerrou.load()), [&] { return a->finie; })) {
+        a->abandonnee = true;
+        return false;
+    }
+    // The lock belongs to the open file, which fd still holds.
+    ::close(a->fd);
+    return a->prise;
+}
+
+// The advisory lock on chemin.verrou while the object lives. A file system without locks (or a lock file that
+// cannot be made) has no other copy to fear: the write goes on without. Held by another process past the
+// wait: tenuAilleurs, and nothing may be written.
 class VerrouFichier {
   public:
     explicit VerrouFichier(const fs::path& chemin) {
@@ -182,22 +249,26 @@ class VerrouFichier {
         nom += ".verrou";
         fd_ = ::open(nom.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, 0600);
         if (fd_ < 0) return;
-        for (int essai = 0; essai < 400; ++essai) {
-            if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
-            ::usleep(5000);
-        }
+        if (::flock(fd_, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK) return;
+        tenuAilleurs_ = !AttendVerrou(fd_);
     }
     ~VerrouFichier() {
         if (fd_ >= 0) ::close(fd_);
     }
     VerrouFichier(const VerrouFichier&) = delete;
     VerrouFichier& operator=(const VerrouFichier&) = delete;
+    bool tenuAilleurs() const { return tenuAilleurs_; }
 
   private:
     int fd_ = -1;
+    bool tenuAilleurs_ = false;
 };
 
-bool EcritSousVerrou(const fs::path& chemin, std::string_view texte, std::string* erreur) {
+// The reason given beside the file not written, after its name.
+const char* TexteTenuAilleurs() { return Tr("verrou tenu par un autre processus"); }
+
+bool EcritSousVerrou(const fs::path& chemin, std::string_view texte, std::string* erreur,
+                     const AuRenommage& au = {}) {
     auto echec = [erreur](int e) {
         if (erreur) *erreur = std::strerror(e);
         return false;
@@ -221,10 +292,16 @@ bool EcritSousVerrou(const fs::path& chemin, std::string_view texte, std::string
     }
     // Renaming over a link replaces the link, never its target.
     Temoin("renomme", temporaire);
-    if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
-        const int e = errno;
-        ::unlink(temporaire.c_str());
-        return echec(e);
+    {
+        std::unique_lock<std::mutex> l;
+        if (au.garde) l = std::unique_lock(*au.garde);
+        if (::rename(temporaire.c_str(), chemin.c_str()) != 0) {
+            const int e = errno;
+            ::unlink(temporaire.c_str());
+            return echec(e);
+        }
+        garde.oublie();
+        if (au.renomme) au.renomme();
     }
     // The new name is on the disk only once the folder is: a power cut would bring the old file back.
     Temoin("sync dossier", temporaire);
@@ -237,7 +314,47 @@ bool EcritSousVerrou(const fs::path& chemin, std::string_view texte, std::string
 }  // namespace
 
 void DefinitTemoinEcriture(std::function<void(std::string_view, const fs::path&)> temoin) {
-    temoinEcriture = std::move(temoin);
+    *temoinEcriture = std::move(temoin);
+}
+
+void DefinitAttenteVerrou(double secondes) {
+    attenteVerrou = secondes;
+}
+
+void interne::AttendVerrouSansFin() {
+    attenteSansFin = true;
+}
+
+int interne::SuitTemporaire(const char* chemin) {
+    const std::size_t n = std::strlen(chemin);
+    if (n >= sizeof temporairesEnCours[0].chemin) return -1;
+    for (int i = 0; i < int(std::size(temporairesEnCours)); ++i) {
+        bool libre = false;
+        TemporaireEnCours& t = temporairesEnCours[i];
+        if (!t.pris.compare_exchange_strong(libre, true)) continue;
+        std::memcpy(t.chemin, chemin, n + 1);
+        t.actif.store(true);
+        return i;
+    }
+    return -1;
+}
+
+void interne::OublieTemporaire(int place) {
+    if (place < 0) return;
+    temporairesEnCours[place].actif.store(false);
+    temporairesEnCours[place].pris.store(false);
+}
+
+void interne::EffaceTemporairesEnCours() {
+    for (TemporaireEnCours& t : temporairesEnCours)
+        if (t.actif.load()) ::unlink(t.chemin);
+}
+
+void interne::OublieTemporairesHerites() {
+    for (TemporaireEnCours& t : temporairesEnCours) {
+        t.actif.store(false);
+        t.pris.store(false);
+    }
 }
 
 void BalaieTemporaires(const fs::path& chemin) {
@@ -264,37 +381,65 @@ bool EcritFichierAtomique(const fs::path& chemin, std::string_view texte, std::s
         return false;
     }
     const VerrouFichier verrou(chemin);
+    if (verrou.tenuAilleurs()) {
+        if (erreur) *erreur = TexteTenuAilleurs();
+        return false;
+    }
     BalaieTemporaires(chemin);
     return EcritSousVerrou(chemin, texte, erreur);
 }
 
 bool ModifieFichierAtomique(const fs::path& chemin, std::size_t octetsMax,
                             const std::function<std::optional<std::string>(const Contenu&)>& nouveau,
-                            std::string* erreur) {
+                            std::string* erreur, const AuRenommage& au) {
     int e = 0;
     if (!CreeDossiers(chemin.parent_path(), e)) {
         if (erreur) *erreur = std::strerror(e);
         return false;
     }
+    // Without the lock another copy may rename what it read before our change over it: nothing is written.
     const VerrouFichier verrou(chemin);
+    if (verrou.tenuAilleurs()) {
+        if (erreur) *erreur = TexteTenuAilleurs();
+        return false;
+    }
     BalaieTemporaires(chemin);
     const std::optional<std::string> texte = nouveau(LitFichierBorne(chemin, octetsMax));
-    return !texte || EcritSousVerrou(chemin, *texte, erreur);
+    return !texte || EcritSousVerrou(chemin, *texte, erreur, au);
 }
 
-std::optional<fs::path> MetDeCote(const fs::path& chemin) {
-    for (int n = 0; n < 100; ++n) {
+std::optional<MiseDeCote> MetDeCote(const fs::path& chemin) {
+    const auto nom = [&chemin](int n) {
         fs::path cote = chemin;
         cote += n == 0 ? std::string(".corrompu") : ".corrompu-" + std::to_string(n);
-        if (::renameat2(AT_FDCWD, chemin.c_str(), AT_FDCWD, cote.c_str(), RENAME_NOREPLACE) == 0) return cote;
+        return cote;
+    };
+    constexpr int places = 100;
+    for (int n = 0; n < places; ++n) {
+        const fs::path cote = nom(n);
+        if (::renameat2(AT_FDCWD, chemin.c_str(), AT_FDCWD, cote.c_str(), RENAME_NOREPLACE) == 0)
+            return MiseDeCote{cote};
         if (errno == EEXIST) continue;
         if (errno != EINVAL) return std::nullopt;
         // A file system without the flag: look first, then rename.
         struct stat st {};
         if (::lstat(cote.c_str(), &st) == 0) continue;
-        if (errno == ENOENT && ::rename(chemin.c_str(), cote.c_str()) == 0) return cote;
+        if (errno == ENOENT && ::rename(chemin.c_str(), cote.c_str()) == 0) return MiseDeCote{cote};
         return std::nullopt;
     }
+    // Every name taken: the one set aside longest ago (its change time is the rename's) gives its place.
+    std::vector<std::pair<struct timespec, int>> anciens;
+    for (int n = 0; n < places; ++n) {
+        struct stat st {};
+        if (::lstat(nom(n).c_str(), &st) == 0) anciens.emplace_back(st.st_ctim, n);
+    }
+    std::sort(anciens.begin(), anciens.end(), [](const auto& a, const auto& b) {
+        return std::tie(a.first.tv_sec, a.first.tv_nsec, a.second) <
+               std::tie(b.first.tv_sec, b.first.tv_nsec, b.second);
+    });
+    // A folder set aside cannot be replaced by a file, nor the other way round: the next oldest then.
+    for (const auto& [quand, n] : anciens)
+        if (::rename(chemin.c_str(), nom(n).c_str()) == 0) return MiseDeCote{nom(n), true};
     return std::nullopt;
 }
 

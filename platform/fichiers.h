@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -41,13 +42,23 @@ Contenu LitFichierBorne(const std::filesystem::path& chemin, std::size_t octetsM
 bool EcritFichierAtomique(const std::filesystem::path& chemin, std::string_view texte,
                           std::string* erreur = nullptr);
 
+// For a caller that shows changes not yet written (the records): garde, when given, is held around the rename
+// and the call of renomme, which runs only once the new file is in place. A reader holding garde sees the
+// file and what the caller keeps pending in step.
+struct AuRenommage {
+    std::mutex* garde = nullptr;
+    std::function<void()> renomme;
+};
+
 // Read, change, write as one step for every process that goes through here: an advisory lock on the
 // companion file chemin.verrou is held from the read (LitFichierBorne with octetsMax) to the rename, so two
 // copies of the game never lose each other's counts. nouveau gets what was read and returns the new text,
-// or nullopt to write nothing (then true).
+// or nullopt to write nothing (then true). The lock is waited for, blocked, never polled: by a writer thread
+// of ecritures.h as long as it takes, by any other caller two seconds (then false, nothing written: a change
+// is never written without the lock while another process holds it).
 bool ModifieFichierAtomique(const std::filesystem::path& chemin, std::size_t octetsMax,
                             const std::function<std::optional<std::string>(const Contenu&)>& nouveau,
-                            std::string* erreur = nullptr);
+                            std::string* erreur = nullptr, const AuRenommage& au = {});
 
 // Removes the temporary files of chemin left by a write that never ended (ours, older than a minute).
 void BalaieTemporaires(const std::filesystem::path& chemin);
@@ -57,7 +68,15 @@ void BalaieTemporaires(const std::filesystem::path& chemin);
 void DefinitTemoinEcriture(std::function<void(std::string_view etape, const std::filesystem::path&)> temoin);
 
 // Renames whatever lies at chemin to the first free name among chemin.corrompu, chemin.corrompu-1, ...
-// chemin.corrompu-99; the new path, or nullopt when it could not be moved.
-std::optional<std::filesystem::path> MetDeCote(const std::filesystem::path& chemin);
+// chemin.corrompu-99; when all are taken, over the one set aside longest ago (remplace then true): a damaged
+// file never stops the game from keeping the player's files. nullopt when it could not be moved.
+struct MiseDeCote {
+    std::filesystem::path cote;
+    bool remplace = false;
+};
+std::optional<MiseDeCote> MetDeCote(const std::filesystem::path& chemin);
+
+// In tests: how long a caller other than a writer thread waits for a file's lock (two seconds otherwise).
+void DefinitAttenteVerrou(double secondes);
 
 }  // namespace plat

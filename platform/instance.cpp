@@ -210,14 +210,31 @@ int SignalPidfd(int fd, int signal, siginfo_t* info) {
     return static_cast<int>(::syscall(SYS_pidfd_send_signal, fd, signal, info, 0));
 }
 
-// Device and inode of a program file, through /proc: the same file whatever name or link started it.
-std::optional<std::pair<dev_t, ino_t>> Programme(const std::string& exe) {
+}  // namespace
+
+std::optional<interne::Executable> interne::ExecutableDe(const std::string& proc) {
     struct stat s {};
-    if (::stat(exe.c_str(), &s) != 0) return std::nullopt;
-    return std::pair{s.st_dev, s.st_ino};
+    if (::stat((proc + "/exe").c_str(), &s) != 0) return std::nullopt;
+    char chemin[4096];
+    const ssize_t n = ::readlink((proc + "/exe").c_str(), chemin, sizeof chemin - 1);
+    if (n <= 0) return std::nullopt;
+    return Executable{s.st_dev, s.st_ino, s.st_nlink, std::string(chemin, static_cast<std::size_t>(n))};
 }
 
-}  // namespace
+bool interne::MemeProgramme(const Executable& lui, const Executable& nous) {
+    // A file replaced after its process started is named by /proc with this after its path.
+    constexpr std::string_view efface = " (deleted)";
+    const auto chemin = [&](const Executable& e) {
+        std::string_view c = e.chemin;
+        if (e.liens == 0 && c.ends_with(efface)) c.remove_suffix(efface.size());
+        return c;
+    };
+    if (lui.dev != nous.dev) return false;
+    if (lui.ino == nous.ino) return true;
+    // An upgrade put a new file at the path it runs from, ours: a file of the game's own folder, which a
+    // process that is not the game cannot have run from.
+    return lui.liens == 0 && chemin(lui) == chemin(nous) && chemin(lui) != lui.chemin;
+}
 
 bool VerrouInstance::ReveilleDetenteur() const {
     if (etat_ != Etat::TenuAilleurs) return false;
@@ -239,11 +256,11 @@ bool VerrouInstance::ReveilleDetenteur() const {
     if (fd < 0) return false;
     const std::string proc = "/proc/" + std::to_string(pid);
     struct stat s {};
-    const auto lui = Programme(proc + "/exe"), nous = Programme("/proc/self/exe");
+    const auto lui = interne::ExecutableDe(proc), nous = interne::ExecutableDe("/proc/self");
     bool reveille = false;
     // Still alive after we looked at /proc: what we saw there was this process, not a successor.
-    if (::stat(proc.c_str(), &s) == 0 && s.st_uid == ::getuid() && lui && nous && *lui == *nous &&
-        SignalPidfd(fd, 0, nullptr) == 0) {
+    if (::stat(proc.c_str(), &s) == 0 && s.st_uid == ::getuid() && lui && nous &&
+        interne::MemeProgramme(*lui, *nous) && SignalPidfd(fd, 0, nullptr) == 0) {
         siginfo_t info{};
         info.si_signo = SIGUSR1;
         info.si_code = SI_QUEUE;

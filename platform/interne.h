@@ -2,6 +2,8 @@
 // never included by the game (a test may look inside).
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstdint>
 #include <deque>
 #include <functional>
@@ -127,5 +129,34 @@ unsigned long TempsUtilisateurX(SDL_Window* fenetre);
 
 // Lets go of the single-instance lock this process holds, if any: an error box is a child that would keep it.
 void RelacheVerrouTenu();
+
+// The program a process runs, as /proc/<pid> (or /proc/self) tells it: its file's device, inode and links
+// left, and the path it was started from.
+struct Executable {
+    dev_t dev = 0;
+    ino_t ino = 0;
+    nlink_t liens = 0;
+    std::string chemin;
+};
+std::optional<Executable> ExecutableDe(const std::string& proc);
+// The holder of the lock runs this very program: the same file on the same device, or, once an upgrade has
+// replaced the file it runs from, a file deleted from our own path on our device.
+bool MemeProgramme(const Executable& lui, const Executable& nous);
+
+// The player's files (fichiers.cpp, ecritures.cpp).
+// From now on this thread waits for a file's lock as long as it takes: a writer thread, which nobody waits
+// for.
+void AttendVerrouSansFin();
+// The temporary files being written, which a terminating signal removes: a place in a fixed table (-1 when
+// none is free), given back once the file is renamed or gone. Effacer is async-signal-safe.
+int SuitTemporaire(const char* chemin);
+void OublieTemporaire(int place);
+void EffaceTemporairesEnCours();
+// In a forked child: the parent's temporary files are not ours to remove.
+void OublieTemporairesHerites();
+// The handler of SIGTERM, SIGHUP and SIGINT, installed for the life of the writers or for one write; true
+// once the writers' is in place for good.
+void SurSignalFin(int signal);
+bool GardeFinPermanente();
 
 }  // namespace plat::interne

@@ -57,6 +57,20 @@ std::string AssembleCles(const std::vector<std::string_view>& entete, const std:
     return texte;
 }
 
+std::string AssembleClesBornees(const std::vector<std::string_view>& entete, const std::vector<Cle>& cles,
+                                const std::vector<Cle>& autres, std::size_t octetsMax, std::size_t* laisses) {
+    std::string texte = AssembleCles(entete, cles);
+    std::size_t n = 0;
+    // In their order: the first ones kept, so that what is left out is one tail of the file.
+    for (; n < autres.size(); ++n) {
+        const Cle& c = autres[n];
+        if (texte.size() + c.nom.size() + c.valeur.size() + 2 > octetsMax) break;
+        texte += c.nom + '=' + c.valeur + '\n';
+    }
+    if (laisses) *laisses = autres.size() - n;
+    return texte;
+}
+
 std::vector<Cle> AutresCles(const std::vector<Cle>& cles, const std::vector<std::string_view>& connus) {
     std::vector<Cle> autres;
     for (const Cle& c : cles)

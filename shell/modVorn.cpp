@@ -10,6 +10,7 @@
 #include "campaign/sauvegarde.h"
 #include "core/frmBase.h"
 #include "platform/affichage.h"
+#include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "platform/hasard.h"
 #include "platform/horloge.h"
@@ -19,8 +20,8 @@
 #include "shell/frmIntro.h"
 #include "shell/lecteurReglage.h"
 #include "shell/palmares.h"
-#include "shell/preferences.h"
 #include "shell/polices.h"
+#include "shell/preferences.h"
 
 namespace vorn {
 
@@ -125,6 +126,15 @@ void Attend(double secondes) {
 }
 
 namespace {
+
+// What the player asked to keep is on the disk before the process ends; a write that still waits for
+// another process's lock then is given up, in one line.
+void FinitFichiers() {
+    for (const auto& f : plat::FinitEcritures())
+        std::fprintf(stderr, plat::Tr("QuelVorn : %s non enregistré : son verrou reste tenu par un autre processus\n"),
+                     f.c_str());
+}
+
 // The catalogues beside the program in the build tree, or where the install put them.
 void PrendLangue() {
 #ifndef VORN_LOCALE_RELATIF
@@ -200,6 +210,9 @@ int Main() {
             auto base = std::make_unique<FrmBase>();
             base->Form_Load();
         }
+        // No window left: a launch from now on is a new game, not one to bring forward while the writes end.
+        verrou.Relache();
+        FinitFichiers();
         OubliePolices();
         plat::Termine();
         return 0;
@@ -212,6 +225,8 @@ int Main() {
     }
     // Ended before any window of ours showed: the launcher need not wait any longer.
     plat::FinNotificationDemarrage();
+    verrou.Relache();
+    FinitFichiers();
     OubliePolices();
     plat::Termine();
     return 1;

@@ -8,7 +8,11 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <map>
+#include <mutex>
+#include <vector>
 
+#include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "platform/langue.h"
 
@@ -66,10 +70,35 @@ std::optional<uint32_t> Nombre(std::string_view s) {
 
 std::optional<Palmares> Interprete(const std::filesystem::path& fichier, const plat::Contenu& c);
 
-void Enregistre(const std::function<void(Palmares&)>& compte) {
+// The counts asked and not yet written, shown by LitPalmares. Never destroyed: a writer thread may outlive
+// the program's statics.
+struct Annonces {
+    // Also held around the rename of counts: a reader never sees one twice, nor misses one.
+    std::mutex m;
+    uint64_t derniere = 0;
+    struct Compte {
+        std::function<void(Palmares&)> compte;
+        bool aPart = false;  // written by its own task (a campaign's end), not with the others
+    };
+    std::map<uint64_t, Compte> comptes;
+};
+Annonces& annonces() {
+    static auto* const a = new Annonces;
+    return *a;
+}
+
+uint64_t Annonce(std::function<void(Palmares&)> compte, bool aPart) {
+    Annonces& a = annonces();
+    const std::lock_guard l(a.m);
+    a.comptes.emplace(++a.derniere, Annonces::Compte{std::move(compte), aPart});
+    return a.derniere;
+}
+
+bool Enregistre(const std::function<void(Palmares&)>& compte, const plat::AuRenommage& au = {}) {
     const auto fichier = FichierPalmares();
-    if (!fichier) return;
+    if (!fichier) return false;
     std::string erreur;
+    bool compte_ = false;
     // Read, counted and written under the file's lock: another copy's count is never lost.
     const bool ecrit = plat::ModifieFichierAtomique(
         *fichier, octetsMax,
@@ -77,12 +106,25 @@ void Enregistre(const std::function<void(Palmares&)>& compte) {
             auto p = Interprete(*fichier, c);
             if (!p) return std::nullopt;
             compte(*p);
-            return EncodePalmares(*p);
+            std::size_t laisses = 0;
+            std::string texte = EncodePalmares(*p, &laisses);
+            if (laisses)
+                std::fprintf(
+                    stderr,
+                    plat::TrN("QuelVorn : %zu ligne d'une autre version retirée des états de service, qui "
+                              "dépasseraient %zu Kio\n",
+                              "QuelVorn : %zu lignes d'une autre version retirées des états de service, qui "
+                              "dépasseraient %zu Kio\n",
+                              laisses),
+                    laisses, octetsMax / 1024);
+            compte_ = true;
+            return texte;
         },
-        &erreur);
+        &erreur, au);
     if (!ecrit)
         std::fprintf(stderr, plat::Tr("QuelVorn : états de service non enregistrés dans %s : %s\n"), fichier->c_str(),
                      erreur.c_str());
+    return ecrit && compte_;
 }
 
 }  // namespace
@@ -166,24 +208,29 @@ std::optional<Palmares> DecodePalmares(std::string_view texte) {
     return p;
 }
 
-std::string EncodePalmares(const Palmares& p) {
+std::string EncodePalmares(const Palmares& p, std::size_t* laisses) {
     std::vector<Cle> cles;
     for (const Compteur& c : compteurs) cles.push_back({std::string(c.nom), std::to_string(p.*c.valeur)});
     for (const AutreNiveau& n : autresNiveaux)
         for (const CompteurNiveau& c : compteursNiveau)
             cles.push_back({std::string(c.nom) + std::string(n.suffixe), std::to_string((p.*n.scores).*c.valeur)});
-    cles.insert(cles.end(), p.autres.begin(), p.autres.end());
-    return AssembleCles(
-        {"QuelVorn : les états de service du commandant, au niveau Normal ; _facile et _difficile : aux deux autres.",
+    return AssembleClesBornees(
+        {"QuelVorn : les états de service du commandant, au niveau Normal ; _facile et _difficile : aux deux "
+         "autres.",
          "moins_de_tirs : vos tirs dans le combat simple gagné le plus vite (0 : aucun encore).",
          "Effacer ce fichier remet tout à zéro."},
-        cles);
+        cles, p.autres, octetsMax, laisses);
 }
 
 std::optional<Palmares> LitPalmares() {
     const auto fichier = FichierPalmares();
     if (!fichier) return Palmares{};
-    return Interprete(*fichier, plat::LitFichierBorne(*fichier, octetsMax));
+    Annonces& a = annonces();
+    const std::lock_guard l(a.m);
+    auto p = Interprete(*fichier, plat::LitFichierBorne(*fichier, octetsMax));
+    if (p)
+        for (const auto& [n, c] : a.comptes) c.compte(*p);
+    return p;
 }
 
 namespace {
@@ -206,8 +253,10 @@ std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const pl
             break;
     }
     if (const auto cote = plat::MetDeCote(*fichier)) {
-        std::fprintf(stderr, plat::Tr("QuelVorn : états de service abîmés, mis de côté dans %s ; on repart de zéro.\n"),
-                     cote->c_str());
+        std::fprintf(stderr,
+                     plat::Tr("QuelVorn : états de service abîmés, mis de côté dans %s%s ; on repart de zéro.\n"),
+                     cote->cote.c_str(),
+                     cote->remplace ? plat::Tr(", à la place du plus ancien des fichiers mis de côté") : "");
         return Palmares{};
     }
     std::fprintf(stderr, plat::Tr("QuelVorn : états de service abîmés dans %s, impossibles à mettre de côté.\n"),
@@ -217,12 +266,61 @@ std::optional<Palmares> Interprete(const std::filesystem::path& chemin, const pl
 
 }  // namespace
 
-void EnregistreCombat(bool gagne, uint32_t tirs, Niveau n) {
-    Enregistre([&](Palmares& p) { CompteCombat(p, gagne, tirs, n); });
+bool EnregistreCombat(bool gagne, uint32_t tirs, Niveau n) {
+    return Enregistre([&](Palmares& p) { CompteCombat(p, gagne, tirs, n); });
 }
 
-void EnregistreCampagne(bool gagnee, uint32_t escadres, Niveau n) {
-    Enregistre([&](Palmares& p) { CompteCampagne(p, gagnee, escadres, n); });
+bool EnregistreCampagne(bool gagnee, uint32_t escadres, Niveau n) {
+    return Enregistre([&](Palmares& p) { CompteCampagne(p, gagnee, escadres, n); });
+}
+
+namespace {
+
+// Writes the counts announced, in one change of the file: the one given, or every one not written apart. True
+// when they are in the file; either way they are no longer pending (not written: said on standard error).
+bool EcritAnnonces(std::optional<uint64_t> seule) {
+    Annonces& a = annonces();
+    std::vector<uint64_t> ids;
+    std::vector<std::function<void(Palmares&)>> comptes;
+    {
+        const std::lock_guard l(a.m);
+        for (const auto& [id, c] : a.comptes)
+            if (seule ? id == *seule : !c.aPart) {
+                ids.push_back(id);
+                comptes.push_back(c.compte);
+            }
+    }
+    if (ids.empty()) return !seule;
+    const auto oublie = [&a, &ids] {
+        for (const uint64_t id : ids) a.comptes.erase(id);
+    };
+    const bool ecrit = Enregistre(
+        [&](Palmares& p) {
+            for (const auto& c : comptes) c(p);
+        },
+        {&a.m, oublie});
+    const std::lock_guard l(a.m);
+    oublie();
+    return ecrit;
+}
+
+}  // namespace
+
+uint64_t AnnonceCampagne(bool gagnee, uint32_t escadres, Niveau n) {
+    return Annonce([=](Palmares& p) { CompteCampagne(p, gagnee, escadres, n); }, true);
+}
+
+bool EcritCompteAnnonce(uint64_t annonce) {
+    return EcritAnnonces(annonce);
+}
+
+void EnregistreCombatEnFond(bool gagne, uint32_t tirs, Niveau n) {
+    const auto fichier = FichierPalmares();
+    if (!fichier) return;
+    Annonce([=](Palmares& p) { CompteCombat(p, gagne, tirs, n); }, false);
+    // One task writes every count waiting: a newer one asked before it begins has nothing more to do.
+    plat::EcritEnFond(
+        *fichier, [] { EcritAnnonces(std::nullopt); }, true);
 }
 
 std::string_view VersionJeu() {

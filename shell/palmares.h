@@ -1,6 +1,7 @@
 // The player's records, kept from one run to the next: games won and lost, the quickest combat won.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -53,15 +54,28 @@ std::optional<std::filesystem::path> FichierPalmares();
 // decimal, the last line ended (a file cut short is not taken for smaller records). The Facile and Difficile
 // counters are zero when absent (a file of before the levels) and must be decimal when present.
 std::optional<Palmares> DecodePalmares(std::string_view texte);
-std::string EncodePalmares(const Palmares& p);
+// Never longer than the reader takes: the names of another version that would not fit are left out, the last
+// ones first (*laisses gets how many).
+std::string EncodePalmares(const Palmares& p, std::size_t* laisses = nullptr);
 
-// The records kept; zeros when there are none yet. Anything else in the file's place (damaged, cut short,
-// binary, too big, a folder) is set aside under another name with one line on standard error, and counting
-// starts again from zero. nullopt when the file is there but could not be read: it is left alone.
+// The records kept, with the counts asked and not yet written; zeros when there are none yet. Anything else
+// in the file's place (damaged, cut short, binary, too big, a folder) is set aside under another name with
+// one line on standard error, and counting starts again from zero. nullopt when the file is there but could
+// not be read: it is left alone.
 std::optional<Palmares> LitPalmares();
-// Reads, counts, and writes atomically; nothing is written over a file that could not be read.
-void EnregistreCombat(bool gagne, uint32_t tirs, Niveau n = Niveau::normal);
-void EnregistreCampagne(bool gagnee, uint32_t escadres, Niveau n = Niveau::normal);
+// Reads, counts, and writes atomically, now; nothing is written over a file that could not be read. True once
+// the count is in the file.
+bool EnregistreCombat(bool gagne, uint32_t tirs, Niveau n = Niveau::normal);
+bool EnregistreCampagne(bool gagnee, uint32_t escadres, Niveau n = Niveau::normal);
+
+// The game's way: the count is shown by LitPalmares at once and written by the records' own writer
+// (platform/ecritures.h), whoever holds the file's lock; the game never waits for it.
+void EnregistreCombatEnFond(bool gagne, uint32_t tirs, Niveau n = Niveau::normal);
+// A campaign's count announced now, shown by LitPalmares at once, and written by a task of the caller's
+// (the campaign's end, on the campaign's writer): EcritCompteAnnonce writes it once, true when it is in the
+// file; either way it is no longer pending.
+uint64_t AnnonceCampagne(bool gagnee, uint32_t escadres, Niveau n = Niveau::normal);
+bool EcritCompteAnnonce(uint64_t annonce);
 
 // The game's version, the project's own.
 std::string_view VersionJeu();

@@ -5,6 +5,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "shell/fichierCles.h"
 #include "platform/langue.h"
@@ -66,18 +67,18 @@ Preferences DecodePreferences(std::string_view texte) {
     return cles ? Decode(*cles).value_or(Preferences{}) : Preferences{};
 }
 
-std::string EncodePreferences(const Preferences& p, std::string_view ancien) {
+std::string EncodePreferences(const Preferences& p, std::string_view ancien, std::size_t* laisses) {
     std::vector<Cle> cles;
     for (const Option& o : options)
         cles.push_back({std::string(o.nom), p.*o.valeur == o.allumeeSiVrai ? "1" : "0"});
     cles.push_back({std::string(nomNiveau), std::string(nomsNiveaux[static_cast<size_t>(p.niveau)])});
-    if (const auto vieilles = DecoupeCles(ancien); vieilles && Decode(*vieilles)) {
-        for (Cle& c : AutresCles(*vieilles, Noms())) cles.push_back(std::move(c));
-    }
-    return AssembleCles({"QuelVorn : les options de la barre verticale, 1 allumée, 0 éteinte ;",
-                         "niveau de l'adversaire : facile, normal ou difficile.",
-                         "Effacer ce fichier rend les options de départ."},
-                        cles);
+    std::vector<Cle> autres;
+    if (const auto vieilles = DecoupeCles(ancien); vieilles && Decode(*vieilles))
+        autres = AutresCles(*vieilles, Noms());
+    return AssembleClesBornees({"QuelVorn : les options de la barre verticale, 1 allumée, 0 éteinte ;",
+                                "niveau de l'adversaire : facile, normal ou difficile.",
+                                "Effacer ce fichier rend les options de départ."},
+                               cles, autres, octetsMax, laisses);
 }
 
 Preferences LitPreferences() {
@@ -95,11 +96,29 @@ void EcritPreferences(const Preferences& p) {
     if (!plat::ModifieFichierAtomique(
             *fichier, octetsMax,
             [&](const plat::Contenu& ancien) -> std::optional<std::string> {
-                return EncodePreferences(p, ancien.etat == plat::Lecture::lu ? ancien.texte : "");
+                std::size_t laisses = 0;
+                std::string texte =
+                    EncodePreferences(p, ancien.etat == plat::Lecture::lu ? ancien.texte : "", &laisses);
+                if (laisses)
+                    std::fprintf(stderr,
+                                 plat::TrN("QuelVorn : %zu ligne d'une autre version retirée des options, qui "
+                                           "dépasseraient %zu Kio\n",
+                                           "QuelVorn : %zu lignes d'une autre version retirées des options, qui "
+                                           "dépasseraient %zu Kio\n",
+                                           laisses),
+                                 laisses, octetsMax / 1024);
+                return texte;
             },
             &erreur))
         std::fprintf(stderr, plat::Tr("QuelVorn : options non enregistrées dans %s : %s\n"), fichier->c_str(),
                      erreur.c_str());
+}
+
+void EcritPreferencesEnFond(const Preferences& p) {
+    const auto fichier = FichierPreferences();
+    if (!fichier) return;
+    plat::EcritEnFond(
+        *fichier, [p] { EcritPreferences(p); }, true);
 }
 
 }  // namespace vorn

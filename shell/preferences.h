@@ -1,6 +1,7 @@
 // The options of the option bar, kept from one run to the next in a small file of their own.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,12 +27,16 @@ std::optional<std::filesystem::path> FichierPreferences();
 // line, a value other than 0 or 1, a level other than facile, normal or difficile...). Names the game does not know are allowed.
 Preferences DecodePreferences(std::string_view texte);
 // The file to write: the options, then the names of the old text that the game does not know, kept in
-// their order (none when the old text is not well formed).
-std::string EncodePreferences(const Preferences& p, std::string_view ancien);
+// their order (none when the old text is not well formed) as far as the reader's bound allows, the last ones
+// left out first (*laisses gets how many).
+std::string EncodePreferences(const Preferences& p, std::string_view ancien, std::size_t* laisses = nullptr);
 
 // Missing, unreadable, too big or malformed: the defaults, silently.
 Preferences LitPreferences();
-// Atomically, keeping the names the game does not know; a failure is one line on standard error.
+// Atomically, now, keeping the names the game does not know; a failure is one line on standard error.
 void EcritPreferences(const Preferences& p);
+// The game's way: written by the options' own writer (platform/ecritures.h), the newest options only; the
+// game never waits for the file's lock.
+void EcritPreferencesEnFond(const Preferences& p);
 
 }  // namespace vorn

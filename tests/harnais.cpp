@@ -1,6 +1,12 @@
 // Scenario harness: offscreen video, dummy audio, virtual clock, temporary folders, scripted player.
 #include "tests/harnais.h"
 
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/file.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -8,6 +14,7 @@
 #include <stdexcept>
 
 #include "campaign/frmPort.h"
+#include "platform/ecritures.h"
 #include "platform/langue.h"
 
 namespace vorn::test {
@@ -49,6 +56,42 @@ std::filesystem::path DossiersTemporaires() {
     setenv("XDG_DATA_HOME", (dossier / "donnees").c_str(), 1);
     setenv("XDG_RUNTIME_DIR", (dossier / "run").c_str(), 1);
     return dossier;
+}
+
+VerrouTenu::VerrouTenu(const std::filesystem::path& fichier) {
+    std::filesystem::create_directories(fichier.parent_path());
+    const std::string nom = fichier.string() + ".verrou";
+    int pret[2], fin[2];
+    if (::pipe(pret) != 0 || ::pipe(fin) != 0) throw std::runtime_error("pipe");
+    pid_ = ::fork();
+    if (pid_ == 0) {
+        ::close(pret[0]);
+        ::close(fin[1]);
+        const int fd = ::open(nom.c_str(), O_RDWR | O_CREAT, 0600);
+        if (fd < 0 || ::flock(fd, LOCK_EX) != 0) ::_exit(1);
+        [[maybe_unused]] const ssize_t n = ::write(pret[1], "1", 1);
+        pollfd p{fin[0], POLLIN, 0};
+        ::poll(&p, 1, 20000);
+        ::_exit(0);
+    }
+    ::close(pret[1]);
+    ::close(fin[0]);
+    fin_ = fin[1];
+    char c = 0;
+    const bool tenu = ::read(pret[0], &c, 1) == 1;
+    ::close(pret[0]);
+    if (!tenu) throw std::runtime_error("le verrou de " + nom + " n'a pu être pris");
+}
+
+VerrouTenu::~VerrouTenu() {
+    Relache();
+}
+
+void VerrouTenu::Relache() {
+    if (pid_ <= 0) return;
+    ::close(fin_);
+    ::waitpid(pid_, nullptr, 0);
+    pid_ = -1;
 }
 
 OuvreurFactice::OuvreurFactice() {
@@ -94,6 +137,8 @@ void Scenario::SetUp() {
     plat::SonsJoues().clear();
     plat::AppelsZefutil().clear();
     plat::DefinitJoueur([this] {
+        // A player acts long after the game asked for a write: the files are as the game left them.
+        if (attendEcritures) plat::AttendEcritures(10);
         if (observateur) observateur();
         if (!etapes_.empty() && etapes_.front().condition()) {
             Etape e = std::move(etapes_.front());
@@ -105,6 +150,7 @@ void Scenario::SetUp() {
 }
 
 void Scenario::TearDown() {
+    plat::AttendEcritures(10);
     SignaleInterblocages();
     if (!etapes_.empty())
         ADD_FAILURE() << etapes_.size() << " étape(s) jamais jouée(s), la première : " << EtapeEnAttente();
@@ -207,6 +253,7 @@ void Plateau::SetUp() {
 }
 
 void Plateau::TearDown() {
+    plat::AttendEcritures(10);
     SignaleInterblocages();
     attente_.reset();
     journalTextes = nullptr;

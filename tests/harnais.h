@@ -31,6 +31,21 @@ void Ecrit(const std::filesystem::path& p, const std::string& texte);
 // A new folder holding the settings, options, records and lock folders, which the environment now names.
 std::filesystem::path DossiersTemporaires();
 
+// Another process holding the advisory lock of a kept file (its companion nom.verrou) from the object's
+// making until Relache or its end (twenty seconds at most).
+class VerrouTenu {
+  public:
+    explicit VerrouTenu(const std::filesystem::path& fichier);
+    ~VerrouTenu();
+    VerrouTenu(const VerrouTenu&) = delete;
+    VerrouTenu& operator=(const VerrouTenu&) = delete;
+    void Relache();
+
+  private:
+    int pid_ = -1;
+    int fin_ = -1;  // closed: the holder lets go and ends
+};
+
 // A stand-in xdg-open alone on PATH while it lives: the game finds the desktop's opener whatever the machine
 // has, and the tests only record the calls.
 class OuvreurFactice {
@@ -64,6 +79,8 @@ protected:
     std::string EtapeEnAttente() const;
     // Called on every block, before the steps (to watch invariants or record what was shown).
     std::function<void()> observateur;
+    // Before each: the writes the game asked are done (as they are by the time a person clicks again).
+    bool attendEcritures = true;
 
     std::filesystem::path dossier;  // temporary, removed afterwards
     OuvreurFactice ouvreur;

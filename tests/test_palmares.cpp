@@ -2,6 +2,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
+
+#include "platform/ecritures.h"
+#include "platform/fichiers.h"
 #include "shell/frmIntro.h"
 #include "shell/palmares.h"
 #include "shell/panneauPalmares.h"
@@ -260,6 +264,75 @@ TEST_F(PalmaresParties, CampaignsCountTheirSquadronsOnlyWhenTheyEndWonOrLost) {
     JoueDepuisMenu();
     EXPECT_TRUE(ScriptFini());
     EXPECT_EQ(Lu(), Fait(0, 0, 0, 1, 1, 3));
+}
+
+// A won campaign whose records cannot be written (a full disk) is kept: MISSION offers it again, its last
+// battle is played again, and once the records take it, it counts once and its file goes.
+TEST_F(PalmaresParties, AFinishedCampaignIsKeptUntilItsRecordsAreWritten) {
+    const auto campagne = *FichierCampagne();
+    std::atomic<bool> disquePlein = true;
+    plat::DefinitTemoinEcriture([&](std::string_view e, const std::filesystem::path& t) {
+        if (disquePlein && e == "renomme" && t.filename().string().starts_with("palmares.tmp-"))
+            std::filesystem::remove(t);
+    });
+    Mission(0, 1);
+    Quand([] { return EtatEst(Etat::Carte); }, [] { ClicBase(XCaseD(1), YCase(1)); });
+    AuResultat(Etat::MVictoire, Palmares{}, "gagnée, rien d'écrit");
+    Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); });
+    Quand(MenuOuvert, [&] {
+        EXPECT_TRUE(std::filesystem::exists(campagne));
+        disquePlein = false;
+        ClicMenu(1);
+    });
+    Quand(
+        MessOuvert, [] { plat::PousseClic(*frmMess, 86, 115); }, "reprendre");
+    AuResultat(Etat::MVictoire, Fait(0, 0, 0, 1, 0, 2), "gagnée de nouveau, comptée");
+    Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); });
+    Quand(MenuOuvert, [&] {
+        EXPECT_FALSE(std::filesystem::exists(campagne));
+        ClicMenu(4);
+    });
+    testing::internal::CaptureStderr();
+    JoueDepuisMenu();
+    const std::string erreurs = testing::internal::GetCapturedStderr();
+    plat::DefinitTemoinEcriture({});
+    EXPECT_TRUE(ScriptFini());
+    EXPECT_NE(erreurs.find("campagne finie gardée"), std::string::npos) << erreurs;
+    EXPECT_EQ(Lu(), Fait(0, 0, 0, 1, 0, 2));
+}
+
+// The records' lock held by another copy when a campaign is won: MISSION does not offer the finished campaign
+// again, and once the lock is free the win counts once.
+TEST_F(PalmaresParties, AFinishedCampaignWaitingForItsRecordsIsNeverOfferedAgain) {
+    attendEcritures = false;
+    std::optional<VerrouTenu> verrou(*FichierPalmares());
+    bool question = false;
+    Mission(0, 1);
+    Quand([] { return EtatEst(Etat::Carte); }, [] { ClicBase(XCaseD(1), YCase(1)); });
+    Quand([] { return EtatEst(Etat::MVictoire); }, [] { ClicBase(792, 9); }, "gagnée");
+    Quand(MessOuvert, [] { plat::PousseClic(*frmMess, 60, 110); });
+    Quand(MenuOuvert, [this] {
+        Tirages(tiragesCarteCourte);
+        ClicMenu(1);
+    });
+    Quand([] { return MessOuvert() || EtatEst(Etat::Carte); },
+          [&] {
+              question = MessOuvert();
+              if (question) plat::PousseClic(*frmMess, 232, 115);
+          },
+          "une nouvelle campagne");
+    Quand([] { return EtatEst(Etat::Carte); }, [&] { verrou.reset(); });
+    QuitteLaPartie();
+    QuitteLeMenu();
+    JoueDepuisMenu();
+    EXPECT_TRUE(ScriptFini());
+    EXPECT_FALSE(question);
+    ASSERT_TRUE(plat::AttendEcritures(10));
+    EXPECT_EQ(Lu(), Fait(0, 0, 0, 1, 0, 2));
+    // The new campaign's start, written after the end of the old one.
+    const CampagneLue nouvelle = LitCampagne();
+    EXPECT_EQ(nouvelle.etat, CampagneLue::Etat::prete);
+    EXPECT_EQ(nouvelle.campagne.escadres, 0);
 }
 
 // Each counter is written in a row of its own, in the order of the panel's labels: a change of one counter

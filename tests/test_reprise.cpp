@@ -1,7 +1,11 @@
 // A campaign kept at every step: every way out leaves it, MISSION takes it up again exactly where it was.
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 
+#include "platform/ecritures.h"
+#include "platform/fichiers.h"
 #include "shell/palmares.h"
 #include "tests/test_campagne.h"
 
@@ -259,6 +263,62 @@ TEST_F(Reprise, EscapeCloseAndCtrlQKeepTheCampaignEnterResumesAndNoStartsANewOne
     EXPECT_TRUE(ScriptFini());
     EXPECT_EQ(menus, 3);
     EXPECT_EQ(Contenu(Fichier().string() + ".corrompu"), "version=1\ncarte=\n");
+}
+
+// Another copy holds the campaign file's lock all along (a slow disk, a stopped process): each step shows at
+// once and nothing is written under its lock; MISSION resumes the last step; once the lock is free, the last
+// step is what the file holds, the steps in between never written.
+TEST_F(Reprise, AnotherCopyHoldingTheLockNeverHoldsUpTheMapAndTheLastStepIsKept) {
+    EcritCartes(TexteCarte(carteDeuxLignes));
+    Tirages(tiragesCarte);
+    attendEcritures = false;
+    std::optional<VerrouTenu> verrou(Fichier());
+    std::atomic<int> ecritures = 0;
+    plat::DefinitTemoinEcriture([&](std::string_view e, const std::filesystem::path& t) {
+        if (e == "renomme" && t.filename().string().starts_with("campagne.tmp-")) ++ecritures;
+    });
+    std::chrono::steady_clock::time_point debut;
+    std::chrono::steady_clock::duration pas{};
+    bool rienEcrit = false;
+    Quand(MenuOuvert, [] { ClicMenu(1); });
+    Quand(surCarte, [&] {
+        debut = std::chrono::steady_clock::now();
+        Clic(3, 3)();
+    });
+    Quand(surCarte, Clic(4, 4));
+    Quand(surCarte, Clic(4, 3));
+    Quand(surCarte, [&] {
+        pas = std::chrono::steady_clock::now() - debut;
+        rienEcrit = !std::filesystem::exists(Fichier()) && ecritures == 0;
+    });
+    QuitteLaPartie();
+    Quand(MenuOuvert, [] { ClicMenu(1); });
+    Quand(MessOuvert, Oui);
+    Quand(surCarte, [&] {
+        EXPECT_EQ(frmBase->flotteX, 4);
+        EXPECT_EQ(frmBase->flotteY, 3);
+        EXPECT_EQ(frmBase->quittees[3][3], 1);
+        EXPECT_EQ(frmBase->quittees[4][4], 1);
+        verrou.reset();
+    });
+    QuitteLaPartie();
+    QuitteLeMenu();
+    JoueDepuisMenu();
+    EXPECT_TRUE(ScriptFini());
+    // Three steps, each waited 2 s for the lock when the game's own thread took it.
+    EXPECT_LT(pas, std::chrono::seconds(3));
+    EXPECT_TRUE(rienEcrit);
+    ASSERT_TRUE(plat::AttendEcritures(10));
+    plat::DefinitTemoinEcriture({});
+    const auto garde = DecodeCampagne(Contenu(Fichier()));
+    ASSERT_TRUE(garde);
+    EXPECT_EQ(garde->flotteX, 4);
+    EXPECT_EQ(garde->flotteY, 3);
+    EXPECT_EQ(garde->quittees[4][4], 1);
+    // The start and three steps asked: the start, if it was already waiting for the lock, then the newest
+    // alone.
+    EXPECT_GE(ecritures, 1);
+    EXPECT_LE(ecritures, 2);
 }
 
 }  // namespace

@@ -347,6 +347,31 @@ TEST(Sauvegarde, AStateTheReaderWouldRefuseIsNotWritten) {
     EXPECT_FALSE(EcritCampagne(abimee));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("non enregistrée"), std::string::npos);
     EXPECT_EQ(LitCampagne().campagne, CampagneExemple());
+
+// A hundred damaged saves already set aside never stop the game from keeping the campaign: the one set aside
+// longest ago gives its place, said in one line, and the campaign is kept again.
+TEST(Sauvegarde, AHundredSavesSetAsideNeverStopTheCampaignFromBeingKept) {
+    const auto dossier = DossiersTemporaires();
+    const auto fichier = *FichierCampagne();
+    const auto cote = [&](int n) {
+        return fichier.string() + (n == 0 ? ".corrompu" : ".corrompu-" + std::to_string(n));
+    };
+    for (int n = 0; n < 100; ++n) Ecrit(cote(n), "vieux " + std::to_string(n) + "\n");
+    // Set aside longest ago: the one whose status did not change since.
+    for (int n = 0; n < 100; ++n)
+        if (n != 37) std::filesystem::permissions(cote(n), std::filesystem::perms::owner_read);
+    Ecrit(fichier, "version=1\nabîmé\n");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LitCampagne().etat, CampagneLue::Etat::aucune);
+    const std::string erreurs = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(std::count(erreurs.begin(), erreurs.end(), '\n'), 1) << erreurs;
+    EXPECT_NE(erreurs.find("campagne.corrompu-37, à la place du plus ancien"), std::string::npos) << erreurs;
+    EXPECT_EQ(Contenu(cote(37)), "version=1\nabîmé\n");
+    EXPECT_EQ(Contenu(cote(36)), "vieux 36\n");
+    ASSERT_TRUE(EcritCampagne(CampagneExemple()));
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(LitCampagne().etat, CampagneLue::Etat::prete);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
     std::filesystem::remove_all(dossier);
 }
 

@@ -38,6 +38,13 @@ TEST(DetenteurAide, DISABLED_TientLeVerrouEtCompteLesReveils) {
     }
 }
 
+// A second launch as a separate program: exits 0 when it woke the running copy, 1 when not.
+TEST(DetenteurAide, DISABLED_SecondLancementReveille) {
+    if (!std::getenv("QUELVORN_TEST_SECOND")) GTEST_SKIP();
+    const plat::VerrouInstance verrou(plat::FichierVerrou());
+    ::_exit(verrou.ReveilleDetenteur() ? 0 : 1);
+}
+
 // A child process of the test, killed and reaped when the object goes.
 class Enfant {
   public:
@@ -61,6 +68,12 @@ class Enfant {
     pid_t pid() const { return pid_; }
     // Running, not ended and not a zombie.
     bool vivant() const { return pid_ > 0 && ::waitpid(pid_, nullptr, WNOHANG) == 0; }
+    // Ended: its status, and it is reaped.
+    bool Fini(int& statut) {
+        if (pid_ <= 0 || ::waitpid(pid_, &statut, WNOHANG) != pid_) return false;
+        pid_ = -1;
+        return true;
+    }
 
   private:
     pid_t pid_ = -1;
@@ -102,6 +115,66 @@ TEST_F(SecondLancement, EveryLaterLaunchWakesTheRunningCopyAndShowsNothing) {
     }
     EXPECT_TRUE(copie.vivant());
     EXPECT_FALSE(fs::exists(dossier / "config" / "zefscore"));
+}
+
+// A package upgrade replaced the program file the running copy was started from: the next launch, from the
+// new file at the same path, still finds the running copy and wakes it, and no second copy starts.
+TEST_F(SecondLancement, AfterAnUpgradeOfItsProgramFileTheRunningCopyIsStillFound) {
+    const fs::path journal = dossier / "reveils", verrou = dossier / "run" / "quelvorn.lock";
+    const fs::path programme = dossier / "lib" / "quelvorn-tests";
+    fs::create_directories(programme.parent_path());
+    fs::copy_file("/proc/self/exe", programme);
+    setenv("QUELVORN_TEST_DETENTEUR", journal.c_str(), 1);
+    const Enfant copie({programme.string(), "--gtest_also_run_disabled_tests",
+                        "--gtest_filter=DetenteurAide.DISABLED_TientLeVerrouEtCompteLesReveils"});
+    unsetenv("QUELVORN_TEST_DETENTEUR");
+    ASSERT_TRUE(Attend([&] { return Contenu(verrou) == std::to_string(copie.pid()) + "\n"; }))
+        << Contenu(verrou);
+    // As a package manager does: the new file beside, renamed over the old one.
+    fs::copy_file("/proc/self/exe", programme.string() + ".dpkg-new");
+    fs::rename(programme.string() + ".dpkg-new", programme);
+    setenv("QUELVORN_TEST_SECOND", "1", 1);
+    Enfant second({programme.string(), "--gtest_also_run_disabled_tests",
+                   "--gtest_filter=DetenteurAide.DISABLED_SecondLancementReveille"});
+    unsetenv("QUELVORN_TEST_SECOND");
+    int statut = -1;
+    ASSERT_TRUE(Attend([&] { return second.Fini(statut); }, 10000ms));
+    EXPECT_TRUE(WIFEXITED(statut) && WEXITSTATUS(statut) == 0) << statut;
+    EXPECT_TRUE(Attend([&] { return Lignes(journal) == 1; })) << Contenu(journal);
+    EXPECT_TRUE(copie.vivant());
+}
+
+// Which holder is this very program: the same file on the same device, or one an upgrade removed from our own
+// path on our device; never an inode alone, nor a file merely named like a removed one.
+TEST(IdentiteProgramme, OnlyTheSameFileOrOneAnUpgradeReplacedAtOurPathIsTheGame) {
+    using E = plat::interne::Executable;
+    const E nous{5, 100, 1, "/usr/lib/quelvorn/quelvorn"};
+    const struct {
+        const char* nom;
+        E lui;
+        bool meme;
+    } cas[] = {
+        {"le même fichier", {5, 100, 1, "/usr/lib/quelvorn/quelvorn"}, true},
+        {"le même fichier par un autre lien", {5, 100, 2, "/opt/jeux/quelvorn"}, true},
+        {"remplacé par une mise à jour", {5, 99, 0, "/usr/lib/quelvorn/quelvorn (deleted)"}, true},
+        {"le même inode sur un autre périphérique", {6, 100, 1, "/usr/lib/quelvorn/quelvorn"}, false},
+        {"remplacé, sur un autre périphérique", {6, 99, 0, "/usr/lib/quelvorn/quelvorn (deleted)"}, false},
+        {"effacé d'un autre chemin", {5, 99, 0, "/tmp/quelvorn (deleted)"}, false},
+        {"un fichier présent nommé comme un effacé",
+         {5, 99, 1, "/usr/lib/quelvorn/quelvorn (deleted)"},
+         false},
+        {"un autre fichier à notre chemin", {5, 99, 0, "/usr/lib/quelvorn/quelvorn"}, false},
+        {"un autre programme", {5, 7, 1, "/usr/bin/sleep"}, false},
+    };
+    for (const auto& c : cas) {
+        SCOPED_TRACE(c.nom);
+        EXPECT_EQ(plat::interne::MemeProgramme(c.lui, nous), c.meme);
+    }
+    // Ourselves, as /proc tells it.
+    const auto soi = plat::interne::ExecutableDe("/proc/self");
+    ASSERT_TRUE(soi);
+    EXPECT_TRUE(plat::interne::MemeProgramme(*soi, *soi));
+    EXPECT_EQ(fs::path(soi->chemin), fs::canonical("/proc/self/exe"));
 }
 
 // A program named like the game that holds the lock: it is never signalled, whatever the lock file says,

@@ -1,7 +1,8 @@
 // The built game under a real window manager (openbox, started here), driven by real X input and checked on
 // the window system's own state: owned dialogs and stray clicks, the drag strip, the shake, the game's
-// identity, the second launch, the help page's opener, the display scale, a lock that cannot be taken.
-// Usage: quelvorn-x11-bureau <build folder> combat|mission|echelle
+// identity, the second launch, the help page's opener, the display scale, a lock that cannot be taken; and
+// the second launch with no window manager at all. Usage: quelvorn-x11-bureau <build folder>
+// combat|mission|echelle|sansgestionnaire
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -92,6 +93,41 @@ class Observateur {
     }
     // Bottom to top, as the window manager stacks them.
     std::vector<unsigned long> Pile() { return Valeurs(Racine(), "_NET_CLIENT_LIST_STACKING"); }
+    // Without a window manager: the root's own children, bottom to top, those of that process shown at that
+    // size.
+    std::vector<Window> PileServeur() {
+        Window racine = 0, parent = 0, *enfants = nullptr;
+        unsigned n = 0;
+        std::vector<Window> v;
+        if (XQueryTree(d_, Racine(), &racine, &parent, &enfants, &n) && enfants)
+            v.assign(enfants, enfants + n);
+        if (enfants) XFree(enfants);
+        return v;
+    }
+    Window Montree(pid_t pid, int w, int h, double secondes, const std::string& quoi) {
+        for (const double fin = Maintenant() + secondes; Maintenant() < fin; Dors(0.05))
+            for (Window f : PileServeur()) {
+                const auto p = Valeurs(f, "_NET_WM_PID");
+                const Geometrie g = Place(f);
+                if (!p.empty() && pid_t(p[0]) == pid && g.visible && g.w == w && g.h == h) return f;
+            }
+        throw Echec("pas vu en " + std::to_string(int(secondes)) + " s : " + quoi);
+    }
+    bool DessusServeur(Window haut, Window bas) {
+        const auto p = PileServeur();
+        const auto h = std::find(p.begin(), p.end(), haut), b = std::find(p.begin(), p.end(), bas);
+        return h != p.end() && b != p.end() && h > b;
+    }
+    Window Focus() {
+        Window w = 0;
+        int retour = 0;
+        XGetInputFocus(d_, &w, &retour);
+        return w;
+    }
+    void Eleve(Window w) {
+        XRaiseWindow(d_, w);
+        XFlush(d_);
+    }
     bool Dessus(Window haut, Window bas) {
         const auto p = Pile();
         const auto h = std::find(p.begin(), p.end(), haut), b = std::find(p.begin(), p.end(), bas);
@@ -621,15 +657,48 @@ void Echelle(const std::filesystem::path& construction, Compte& compte) {
                    apres.x - avant.x == -40 && apres.y - avant.y == -30);
 }
 
+// ---- No window manager: a second launch brings the game forward itself, its modal window in front.
+
+void SansGestionnaire(const std::filesystem::path& construction, Compte& compte) {
+    const ServeurX serveur;
+    Observateur x;
+    Jeu jeu(construction, graine, {{"DESKTOP_STARTUP_ID", ""}});
+    const Menu menu{jeu.Donnee("menu")};
+    jeu.Attend("le menu", 15, [&](const plat::Image& e) { return menu.affiche(e); });
+    const Window base = x.Montree(jeu.pid(), 800, 600, 5, "le plateau");
+    const Window fenetreMenu = x.Montree(jeu.pid(), 320, 460, 5, "le menu");
+    // Another program raised the board over the menu.
+    x.Eleve(base);
+    bool couvert = false;
+    for (const double t = Maintenant() + 3; !couvert && Maintenant() < t; Dors(0.05))
+        couvert = x.DessusServeur(base, fenetreMenu);
+    compte.Verifie("le plateau passe devant le menu", couvert);
+    const pid_t second = Lance({(construction / "quelvorn").string()});
+    int statut = -1;
+    for (const double t = Maintenant() + 5; Maintenant() < t; Dors(0.02))
+        if (waitpid(second, &statut, WNOHANG) == second) break;
+    compte.Verifie("un second lancement finit aussitôt avec le statut 0",
+                   WIFEXITED(statut) && WEXITSTATUS(statut) == 0);
+    bool devant = false;
+    for (const double t = Maintenant() + 5; !devant && Maintenant() < t; Dors(0.05))
+        devant = x.DessusServeur(fenetreMenu, base) && x.Focus() == fenetreMenu;
+    compte.Verifie("sans gestionnaire de fenêtres, le jeu revient le menu devant le plateau, avec le clavier",
+                   devant);
+    jeu.Clic(Menu::bande(4));
+    const auto fin = jeu.AttendFin(10);
+    compte.Verifie("QUITTER termine le programme avec le statut 0", fin && *fin == 0);
+}
+
 }  // namespace
 }  // namespace vorn::pilote
 
 int main(int argc, char** argv) {
     using namespace vorn::pilote;
     const std::string partie = argc == 3 ? argv[2] : "";
-    if (partie != "combat" && partie != "mission" && partie != "echelle") {
+    if (partie != "combat" && partie != "mission" && partie != "echelle" && partie != "sansgestionnaire") {
         std::fprintf(stderr,
-                     "usage : quelvorn-x11-bureau <dossier de construction> combat|mission|echelle\n");
+                     "usage : quelvorn-x11-bureau <dossier de construction> "
+                     "combat|mission|echelle|sansgestionnaire\n");
         return 2;
     }
     const std::filesystem::path construction = std::filesystem::absolute(argv[1]);
@@ -640,8 +709,10 @@ int main(int argc, char** argv) {
             Combat(construction, compte);
         else if (partie == "mission")
             Mission(construction, compte);
-        else
+        else if (partie == "echelle")
             Echelle(construction, compte);
+        else
+            SansGestionnaire(construction, compte);
         std::printf("durée : %.1f s\n", Maintenant() - debut);
     } catch (const std::exception& e) {
         compte.Verifie(e.what(), false);
