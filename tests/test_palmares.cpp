@@ -332,7 +332,7 @@ TEST_F(PalmaresParties, AFinishedCampaignWaitingForItsRecordsIsNeverOfferedAgain
     // The new campaign's start, written after the end of the old one.
     const CampagneLue nouvelle = LitCampagne();
     EXPECT_EQ(nouvelle.etat, CampagneLue::Etat::prete);
-    EXPECT_EQ(nouvelle.campagne.escadres, 0);
+    EXPECT_EQ(nouvelle.campagne.escadresBattues, 0);
 }
 
 // Each counter is written in a row of its own, in the order of the panel's labels: a change of one counter

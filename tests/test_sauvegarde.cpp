@@ -347,6 +347,8 @@ TEST(Sauvegarde, AStateTheReaderWouldRefuseIsNotWritten) {
     EXPECT_FALSE(EcritCampagne(abimee));
     EXPECT_NE(testing::internal::GetCapturedStderr().find("non enregistrée"), std::string::npos);
     EXPECT_EQ(LitCampagne().campagne, CampagneExemple());
+    std::filesystem::remove_all(dossier);
+}
 
 // A hundred damaged saves already set aside never stop the game from keeping the campaign: the one set aside
 // longest ago gives its place, said in one line, and the campaign is kept again.
