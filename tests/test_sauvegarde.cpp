@@ -234,6 +234,12 @@ TEST(Sauvegarde, StatesTheGamesRulesCannotReachAreRefused) {
              carte(e, {{0, 3, 1}, {1, 4, 1}});
              e.escadresBattues = 4;
          }},
+        {"escadre du combat commencé comptée battue", [](bool) { return CampagneExemple(true); },
+         [&](EtatCampagne& e) {
+             // Five squares on the way, the start and the one fought now aside: three squadrons at most.
+             carte(e, {{0, 3, 1}});
+             e.escadresBattues = 4;
+         }},
         {"plus d'escadres que la carte n'en cache", CampagneExemple,
          [&](EtatCampagne& e) {
              carte(e, {{1, 3, 2}, {0, 4, 3}});
