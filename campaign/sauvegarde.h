@@ -111,8 +111,8 @@ struct CampagneLue {
 // The waiting campaign, as the writes asked will leave it. A damaged save is set aside as campagne.corrompu
 // with one line on standard error.
 CampagneLue LitCampagne();
-// Atomic, now; false, with one line on standard error, when it could not be written, or when the state is one
-// its reader would refuse (the last step written stays).
+// Atomic, now; false, with one line on standard error, when it could not be written, or when the state is
+// one its reader would refuse (the last step written stays).
 bool EcritCampagne(const EtatCampagne& e);
 // The campaign is over: its file goes, now.
 void EffaceCampagne();
