@@ -14,6 +14,7 @@
 #include "platform/ecritures.h"
 #include "platform/fichiers.h"
 #include "shell/palmares.h"
+#include "shell/fichierCles.h"
 #include "shell/preferences.h"
 #include "tests/harnais.h"
 
@@ -286,6 +287,23 @@ TEST_F(Ecriture, AKeptFileIsNeverWrittenPastWhatItsReaderTakes) {
     EXPECT_EQ(p->combatsGagnes, 4u);
     EXPECT_EQ(p->moinsDeTirs, 12u);
     EXPECT_EQ(LitPreferences(), (Preferences{true, true, false, Niveau::difficile}));
+}
+
+// To the byte: a name of another version that ends the file exactly at the bound is kept; one byte longer, it
+// is left out.
+TEST(FichierCles, ANameEndingExactlyAtTheBoundIsKeptOneByteMoreIsLeftOut) {
+    const std::string debut = AssembleCles({"en-tête"}, {{"a", "1"}});
+    const std::size_t borne = debut.size() + 40;
+    for (const std::size_t trop : {0u, 1u}) {
+        SCOPED_TRACE(trop);
+        // "b=" + valeur + "\n" is 40 bytes, plus trop.
+        const Cle autre{"b", std::string(37 + trop, 'x')};
+        std::size_t laisses = 9;
+        const std::string texte = AssembleClesBornees({"en-tête"}, {{"a", "1"}}, {autre}, borne, &laisses);
+        EXPECT_LE(texte.size(), borne);
+        EXPECT_EQ(laisses, trop);
+        EXPECT_EQ(texte.size(), trop ? debut.size() : borne);
+    }
 }
 
 // The shipped game keeps no list of the sounds it played: only a test asks for one.

@@ -335,6 +335,18 @@ TEST_F(PalmaresParties, AFinishedCampaignWaitingForItsRecordsIsNeverOfferedAgain
     EXPECT_EQ(nouvelle.campagne.escadresBattues, 0);
 }
 
+// The campaign's own file locked by another copy: its last step waits, its end queues behind it, and a new
+// campaign's first step comes at once. Only a step takes the place of a step: the end still writes its records.
+TEST_F(PalmaresParties, ACampaignsEndWaitingBehindAStepIsNotReplacedByTheNextCampaign) {
+    std::optional<VerrouTenu> verrou(*FichierCampagne());
+    EcritCampagneEnFond(CampagneExemple());
+    FinitCampagneEnFond(true, 2, Niveau::normal, true);
+    EcritCampagneEnFond(CampagneExemple());
+    verrou.reset();
+    ASSERT_TRUE(plat::AttendEcritures(10));
+    EXPECT_EQ(Lu(), Fait(0, 0, 0, 1, 0, 2));
+}
+
 // Each counter is written in a row of its own, in the order of the panel's labels: a change of one counter
 // changes one line of the panel, below the previous counter's and above the next one's.
 TEST(PanneauPalmares, EachCounterIsWrittenInItsOwnRowInTheLabelsOrder) {

@@ -62,6 +62,7 @@ TEST(Sauvegarde, TruncatedGarbledNewerOrInconsistentFilesAreRefused) {
                                                "000000000/000000000/000000000/000000000"),
                                         "flotte", "0,9")},
         {"combat ailleurs que sous la flotte", Change(Change(bon, "flotte", "1,4"), "combat", "0,3")},
+        {"combat à côté de la flotte", Change(EncodeCampagne(CampagneExemple(true)), "combat", "4,4")},
         {"combat sur la mer libre", Change(bon, "combat", "4,3")},
         {"combat sur un port", Change(Change(bon, "flotte", "4,2"), "combat", "4,2")},
         {"numéro de carte 0", Change(bon, "numero_carte", "0")},
@@ -232,6 +233,12 @@ TEST(Sauvegarde, StatesTheGamesRulesCannotReachAreRefused) {
         {"plus d'escadres battues que de cases quittées", CampagneExemple,
          [&](EtatCampagne& e) {
              carte(e, {{0, 3, 1}, {1, 4, 1}});
+             e.escadresBattues = 4;
+         }},
+        {"escadre du combat commencé comptée battue", [](bool) { return CampagneExemple(true); },
+         [&](EtatCampagne& e) {
+             // Five squares on the way, the start and the one fought now aside: three squadrons at most.
+             carte(e, {{0, 3, 1}});
              e.escadresBattues = 4;
          }},
         {"plus d'escadres que la carte n'en cache", CampagneExemple,
